@@ -1,0 +1,54 @@
+// The interface every backend implements: what differs between a real
+// terminal and the virtual PC. The PC state itself (video memory, BIOS data
+// area, keyboard buffer, clock) lives in pc.h and is the same for both.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <memory>
+#include <string>
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // The emulated clock moved forward to now_us. The terminal presents a
+    // frame at each frame boundary and sleeps so real time follows.
+    virtual void time_passed(uint64_t now_us) = 0;
+
+    // A key look: move any keys that have arrived into the BIOS buffer
+    // (pc_key_push). Never blocks.
+    virtual void keys_collect(uint64_t now_us) = 0;
+
+    // Nothing is in the BIOS buffer and the program waits for a key: block
+    // until input may have arrived. Answers the emulated time at which to
+    // look again, or nullopt when no key can ever come (the run then stops).
+    virtual std::optional<uint64_t> keys_wait(uint64_t now_us) = 0;
+
+    // Show page 0 now (terminal); nothing on the virtual PC.
+    virtual void present() = 0;
+
+    // DOS handle 1 and the bell.
+    virtual void stdout_write(const char* text, std::size_t length) = 0;
+
+    // Console text also copied to the real standard error (no terminal).
+    virtual void console_copy(const char* text, std::size_t length) = 0;
+
+    // Last words before the process ends: restore the terminal. Must be
+    // safe to call from a signal handler path (async-signal-safe parts only
+    // when from_signal is set).
+    virtual void finish(bool from_signal) = 0;
+
+    // Why the keys ran out, for the message when a wait cannot end.
+    virtual std::string no_keys_reason() const = 0;
+
+    // Where this backend keeps the screen between runs ("" for nowhere) and
+    // the mode a fresh screen starts in (3 colour, 7 monochrome).
+    virtual std::string default_screen_path() const = 0;
+    virtual uint8_t default_mode() const = 0;
+};
+
+// Backends of this build.
+class KeyScript;
+std::unique_ptr<Backend> make_virtual_backend(std::unique_ptr<KeyScript> script);
+std::unique_ptr<Backend> make_terminal_backend(std::unique_ptr<KeyScript> script);

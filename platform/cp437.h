@@ -1,0 +1,15 @@
+// Code page 437: the PC's character set, to and from Unicode.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Unicode code point of a CP437 code; 0 is shown as a blank, 1-31 and 127
+// as their glyphs (☺ ☻ ♥ ... ⌂).
+char32_t cp437_to_unicode(uint8_t code);
+
+// CP437 code of a code point, or -1 when the code page has none.
+int cp437_from_unicode(char32_t code_point);
+
+// Appends the UTF-8 form of a CP437 code.
+void cp437_append_utf8(std::string& out, uint8_t code);

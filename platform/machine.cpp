@@ -1,0 +1,174 @@
+// Start and end of a run: choosing the backend, setting up the PC from the
+// automation variables, and the one way out (machine_exit).
+//
+// Variables read here: BATKIT_MACHINE (virtual|terminal), BATKIT_KEYS,
+// BATKIT_SCREEN, BATKIT_VIDEO (color|mono|mode:N[,page:P]), BATKIT_CLOCK
+// (YYYY-MM-DDTHH:MM:SS), BATKIT_LOCKS (caps,num,scroll), BATKIT_REPORT.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <sys/time.h>
+
+#include "host_services.h"
+#include "key_script.h"
+#include "pc.h"
+#include "report.h"
+#include "screen_file.h"
+
+namespace {
+
+std::string g_screen_path;
+
+// Configuration errors stop the run before anything is drawn.
+[[noreturn]] void setup_error(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", pc().program_name.c_str(), message.c_str());
+    std::exit(125);
+}
+
+std::string env_text(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::unique_ptr<KeyScript> key_script_from_environment() {
+    const char* text = std::getenv("BATKIT_KEYS");
+    if (!text) return nullptr;
+    std::string error;
+    auto events = key_script_parse(text, &error);
+    if (!events) setup_error("BATKIT_KEYS: " + error);
+    return std::make_unique<KeyScript>(std::move(*events));
+}
+
+// "mode:N[,page:P]", "color" or "mono"; -1 where not given.
+void parse_video(const std::string& text, int* mode, int* page) {
+    *mode = -1;
+    *page = -1;
+    if (text.empty()) return;
+    if (text == "color" || text == "colour") { *mode = 3; return; }
+    if (text == "mono") { *mode = 7; return; }
+    unsigned m = 0, p = 0;
+    int used = 0;
+    if (std::sscanf(text.c_str(), "mode:%u%n", &m, &used) == 1 && m < 256) {
+        *mode = static_cast<int>(m);
+        const char* rest = text.c_str() + used;
+        if (*rest == 0) return;
+        if (std::sscanf(rest, ",page:%u%n", &p, &used) == 1 && rest[used] == 0 && p < 8) {
+            *page = static_cast<int>(p);
+            return;
+        }
+    }
+    setup_error("BATKIT_VIDEO: expected color, mono or mode:N[,page:P], got \"" + text + "\"");
+}
+
+void load_screen(uint8_t default_mode) {
+    ScreenState state;
+    state.mode = default_mode;
+    std::string explicit_path = env_text("BATKIT_SCREEN");
+    g_screen_path = explicit_path.empty() ? pc().backend->default_screen_path() : explicit_path;
+    ScreenLoad loaded = g_screen_path.empty() ? ScreenLoad::kMissing : screen_file_load(g_screen_path, &state);
+    if (loaded == ScreenLoad::kInvalid && !explicit_path.empty())
+        setup_error("BATKIT_SCREEN: \"" + explicit_path + "\" is not a screen file (4000 bytes, or 4012 with a trailer)");
+    if (loaded == ScreenLoad::kLoaded) screen_state_apply(state);
+    else pc_reset(default_mode);
+
+    int mode, page;
+    parse_video(env_text("BATKIT_VIDEO"), &mode, &page);
+    if (mode >= 0 && mode != pc_mode()) {
+        ScreenState kept = screen_state_capture();
+        bios_video_set_mode(static_cast<uint8_t>(mode));
+        if (loaded == ScreenLoad::kLoaded && (mode == 2 || mode == 3 || mode == 7))
+            std::memcpy(pc_page0(), kept.cells, kPageBytes);
+    }
+    if (page >= 0) pc().bda[0x62] = static_cast<uint8_t>(page);
+}
+
+void start_clock() {
+    std::string text = env_text("BATKIT_CLOCK");
+    std::tm tm{};
+    if (!text.empty()) {
+        int used = 0;
+        if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+                        &tm.tm_min, &tm.tm_sec, &used) != 6 || used != static_cast<int>(text.size()) ||
+            tm.tm_year < 1980 || tm.tm_year > 2099 || tm.tm_mon < 1 || tm.tm_mon > 12 || tm.tm_mday < 1 ||
+            tm.tm_mday > 31 || tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 59)
+            setup_error("BATKIT_CLOCK: expected YYYY-MM-DDTHH:MM:SS (1980-2099), got \"" + text + "\"");
+        tm.tm_year -= 1900;
+        tm.tm_mon -= 1;
+        pc().start_time_s = static_cast<int64_t>(timegm(&tm));
+        return;
+    }
+    timeval tv{};
+    gettimeofday(&tv, nullptr);
+    std::time_t now = tv.tv_sec;
+    localtime_r(&now, &tm);
+    pc().start_time_s = static_cast<int64_t>(timegm(&tm));
+    pc().start_hundredths = static_cast<uint32_t>(tv.tv_usec / 10000);
+}
+
+void set_locks() {
+    std::string text = env_text("BATKIT_LOCKS");
+    uint8_t state = 0;
+    if (text.find("scroll") != std::string::npos) state |= 0x10;
+    if (text.find("num") != std::string::npos) state |= 0x20;
+    if (text.find("caps") != std::string::npos) state |= 0x40;
+    pc().bda[0x17] = state;
+}
+
+void convert_arguments(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string converted = machine_text_from_host(argv[i]);
+        std::memcpy(argv[i], converted.c_str(), converted.size() + 1);  // never longer than the UTF-8
+    }
+}
+
+void exit_without_machine_exit() {
+    if (!pc().finished) machine_exit(pc().exit_status);
+}
+
+}  // namespace
+
+void machine_start(int argc, char** argv) {
+    const char* name = argc > 0 && argv[0] ? std::strrchr(argv[0], '/') : nullptr;
+    pc().program_name = name ? name + 1 : (argc > 0 && argv[0] ? argv[0] : "batkit");
+    convert_arguments(argc, argv);
+    std::unique_ptr<KeyScript> script = key_script_from_environment();
+    bool is_virtual = env_text("BATKIT_MACHINE") == "virtual";
+    if (!is_virtual && !env_text("BATKIT_MACHINE").empty() && env_text("BATKIT_MACHINE") != "terminal")
+        setup_error("BATKIT_MACHINE: expected virtual or terminal, got \"" + env_text("BATKIT_MACHINE") + "\"");
+    pc().backend = is_virtual ? make_virtual_backend(std::move(script)) : make_terminal_backend(std::move(script));
+    load_screen(pc().backend->default_mode());
+    start_clock();
+    set_locks();
+    pc().now_us = 0;
+    pc_update_ticks();
+    dos_services_start(is_virtual);
+    environment_start();
+    std::atexit(exit_without_machine_exit);
+}
+
+const char* machine_program_name() { return pc().program_name.c_str(); }
+
+void machine_present() {
+    if (pc().backend) pc().backend->present();
+}
+
+void machine_exit(int status) {
+    PcState& s = pc();
+    if (s.finished) std::_Exit(status & 0xFF);
+    s.finished = true;
+    s.exit_status = status & 0xFF;
+    if (s.backend) s.backend->present();
+    if (!g_screen_path.empty() && !screen_file_save(g_screen_path, screen_state_capture()))
+        std::fprintf(stderr, "%s: could not save the screen to %s: %s\n", s.program_name.c_str(), g_screen_path.c_str(),
+                     std::strerror(errno));
+    environment_finish();
+    std::string report_path = env_text("BATKIT_REPORT");
+    if (!report_path.empty() && !report_write(report_path))
+        std::fprintf(stderr, "%s: could not write the report to %s: %s\n", s.program_name.c_str(),
+                     report_path.c_str(), std::strerror(errno));
+    if (s.backend) s.backend->finish(false);
+    std::fflush(stdout);
+    std::exit(s.exit_status);
+}

@@ -1,0 +1,210 @@
+// The machine: the PC services the programs and common/ are built on.
+//
+// Everything above the platform line sees only this header. It offers what a
+// DOS program of the period had: text video memory, the BIOS data area, BIOS
+// video/keyboard/timer services, the DOS console and a handful of DOS queries.
+// Two backends supply it: platform/terminal (a real POSIX terminal) and
+// platform/virtual (a deterministic PC in memory for tests and automation).
+//
+// Conventions: rows and columns count from 0 at the top-left; a cell is two
+// bytes, character then attribute; times are microseconds of emulated time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------- lifetime
+
+// Builds the backend chosen by BATKIT_MACHINE (terminal unless "virtual"),
+// loads the screen state and installs the exit and signal handlers.
+// Call once, first thing in main().
+void machine_start(int argc, char** argv);
+
+// Ends the run: presents the last frame, saves the screen state, writes the
+// report and the environment hand-off, restores the terminal, and exits with
+// the low 8 bits of status. Every way out of a program goes through here.
+[[noreturn]] void machine_exit(int status);
+
+// Name of the running program (argv[0] without its directory), for messages.
+const char* machine_program_name();
+
+// ---------------------------------------------------------------- video memory
+
+constexpr uint16_t kColorSegment = 0xB800;
+constexpr uint16_t kMonoSegment = 0xB000;
+constexpr std::size_t kSegmentBytes = 0x10000;
+constexpr int kScreenRows = 25;
+constexpr int kScreenCols = 80;
+constexpr std::size_t kPageBytes = kScreenRows * kScreenCols * 2;  // 4000
+
+// The 64 KiB buffer behind a text segment (0xB800 or 0xB000). Any 16-bit
+// offset is inside it; only the first 4000 bytes of page 0 are shown.
+// Other segments answer nullptr.
+uint8_t* video_memory(uint16_t segment);
+
+// The 256-byte BIOS data area at 0040:0000. Fields the programs read:
+// 0x17 shift state, 0x49 mode, 0x4A columns (word), 0x50 cursor of page 0
+// (column, row), 0x60 cursor shape (end, start), 0x62 active page,
+// 0x6C tick count (dword), 0x84 rows - 1, 0x87 EGA information, 0x88 switches.
+uint8_t* bios_data_area();
+
+// ---------------------------------------------------------------- BIOS video
+
+struct VideoMode {
+    uint8_t mode;     // 3 colour text, 7 monochrome text, ...
+    uint8_t columns;  // 80 or 40
+    uint8_t page;     // active display page
+};
+
+VideoMode bios_video_mode();              // INT 10h function 0Fh
+void bios_video_set_mode(uint8_t mode);   // INT 10h function 00h: clears, page 0, blink on
+
+struct CursorState {
+    uint8_t row, col;
+    uint8_t start, end;  // scan lines; bit 5 (0x20) of start hides the cursor
+};
+CursorState bios_cursor();                                  // INT 10h function 03h, page 0
+void bios_cursor_set_shape(uint8_t start, uint8_t end);     // function 01h
+void bios_cursor_set_position(uint8_t row, uint8_t col);    // function 02h, page 0
+
+// INT 10h functions 06h (up) and 07h (down): scroll the window by lines
+// (0 = clear it), filling new lines with blanks in attr.
+void bios_scroll_up(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left,
+                    uint8_t bottom, uint8_t right);
+void bios_scroll_down(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left,
+                      uint8_t bottom, uint8_t right);
+
+// INT 10h function 1Ah: display combination code (8 = VGA colour, 7 = VGA mono).
+uint8_t bios_display_combination();
+
+// Attribute controller: bit 7 of an attribute blinks (true) or brightens the
+// background (false). Mode set turns blinking back on.
+void video_set_blink(bool enabled);
+bool video_blink();
+
+// ---------------------------------------------------------------- keyboard
+
+// Key words are the BIOS ones: scan code high, character low.
+constexpr uint16_t kKeyEsc = 0x011B;
+constexpr uint16_t kKeyEnter = 0x1C0D;
+constexpr uint16_t kKeyBackspace = 0x0E08;
+
+bool bios_key_ready();        // INT 16h function 01h: a key is waiting (a key look)
+uint16_t bios_key_read();     // INT 16h function 00h: waits for a key, removes it
+uint8_t bios_shift_state();   // INT 16h function 02h: 0x10 Scroll, 0x20 Num, 0x40 Caps
+
+// ---------------------------------------------------------------- time
+
+// INT 15h function 86h: waits that many microseconds of emulated time.
+void bios_wait_us(uint32_t us);
+
+// Charges the time a period PC needed for some work (a BIOS call, a screen
+// operation), so that effects without waits still animate at a period pace.
+void machine_charge_us(uint32_t us);
+
+// Emulated microseconds since the run started.
+uint64_t clock_now_us();
+
+// BIOS tick count (18.2 Hz since midnight), as at 0040:006C.
+uint32_t bios_ticks();
+
+struct DosDateTime {
+    uint16_t year;      // 1980-2099
+    uint8_t month;      // 1-12
+    uint8_t day;        // 1-31
+    uint8_t weekday;    // 0 = Sunday
+    uint8_t hour;       // 0-23
+    uint8_t minute, second, hundredths;
+};
+DosDateTime dos_now();  // INT 21h functions 2Ah and 2Ch
+
+// ---------------------------------------------------------------- console
+
+// DOS handle 2: text goes into video memory at the cursor with teletype
+// rules (CR, LF as CR LF, BS, BEL, tab stops of 8, wrap, scroll).
+void console_write(const char* text, std::size_t length);
+void console_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// DOS handle 1: a bell rings the terminal bell when standard output is the
+// terminal; anything else goes to the file or pipe.
+void stdout_write(const char* text, std::size_t length);
+
+// Sends the current screen to the display now (frames are also presented at
+// emulated-time frame boundaries and before every key wait and exit).
+void machine_present();
+
+// ---------------------------------------------------------------- DOS services
+// Drives map to host directories (C: is / unless BATKIT_DRIVES says
+// otherwise); drive numbers here count from 0 = A as DOS registers do.
+
+struct DosVersion {
+    uint8_t major, minor;  // 6.22 reports 6 and 22
+};
+DosVersion dos_version();         // INT 21h function 30h
+bool dos_verify();                // function 54h
+bool dos_break();                 // function 33h/00h
+uint8_t dos_flags();              // function 33h/06h, DH (0x10 = DOS in HMA)
+uint8_t dos_boot_drive();         // function 33h/05h, 1 = A
+
+uint8_t dos_current_drive();              // function 19h, 0 = A
+void dos_select_drive(uint8_t drive);     // function 0Eh; unknown drives are ignored
+
+// Free bytes of a drive (0 = current, 1 = A), 64-bit; false for an invalid drive.
+bool dos_free_bytes(uint8_t drive, uint64_t* bytes);
+
+// Function 47h: current directory of a drive (0 = current, 1 = A) without
+// drive and leading backslash ("HOME\USER"); false for an invalid drive.
+bool dos_current_directory(uint8_t drive, std::string* path);
+
+// Function 3Bh: change the current directory (DOS or host style path).
+bool dos_change_directory(const char* path);
+
+struct DosFileEntry {
+    uint16_t time;      // hour * 2048 + minute * 32 + second / 2
+    uint16_t date;      // (year - 1980) * 512 + month * 32 + day
+    uint64_t size;
+    uint8_t attributes; // 0x01 read-only, 0x02 hidden, 0x08 volume, 0x10 dir, 0x20 archive
+    std::string name;
+};
+// Function 4Eh: first entry matching the pattern (DOS wildcards, names
+// compared without regard to case) whose attributes fit the search attributes.
+bool dos_find_first(const char* pattern, uint8_t search_attributes, DosFileEntry* entry);
+
+// ---------------------------------------------------------------- BIOS and driver queries
+
+uint16_t bios_equipment();        // INT 11h equipment word
+uint16_t bios_base_memory_kb();   // INT 12h
+uint16_t dos_hma_free();          // INT 2Fh AX=4A01h, BX
+
+struct XmsInfo {
+    bool present;
+    uint16_t largest_free_kb, total_free_kb;
+    uint16_t version, revision;   // high byte major, low byte minor
+};
+XmsInfo xms_query();
+
+// ---------------------------------------------------------------- parent environment
+// The block of NAME=value strings of the calling shell, edited in place as
+// under DOS. Its size is fixed; what a run changes in it is handed back to
+// the shell at exit (BATKIT_ENVFILE). Without a hand-off file there is no
+// parent environment: the call answers nullptr.
+struct EnvironmentBlock {
+    uint8_t* bytes;
+    uint16_t size;  // bytes, a multiple of 16
+};
+EnvironmentBlock* dos_parent_environment();
+
+// The program's own environment copy as NAME=value strings, in order.
+const std::vector<std::string>& dos_own_environment();
+
+// ---------------------------------------------------------------- host text
+
+// Text from the host (UTF-8) as the PC's code page 437; characters the code
+// page lacks become "?". Text that is not valid UTF-8 is taken as CP437
+// bytes already. machine_start() converts the program's arguments this way.
+std::string machine_text_from_host(const std::string& text);
+
+// PC text (code page 437) as UTF-8 for the host.
+std::string machine_text_to_host(const std::string& text);

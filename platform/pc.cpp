@@ -1,0 +1,107 @@
+// The PC state of one run, its keyboard buffer and its emulated clock.
+#include "pc.h"
+
+#include <ctime>
+
+namespace {
+
+PcState* g_pc = nullptr;
+
+// The BIOS tick counter runs at 1193180 / 65536 Hz and wraps at midnight.
+constexpr uint64_t kTicksPerDay = 0x1800B0;
+
+}  // namespace
+
+PcState& pc() {
+    if (!g_pc) g_pc = new PcState();  // lives until the process ends
+    return *g_pc;
+}
+
+void pc_reset(uint8_t mode) {
+    std::unique_ptr<Backend> backend = std::move(pc().backend);
+    std::string name = pc().program_name;
+    *g_pc = PcState();
+    g_pc->backend = std::move(backend);
+    g_pc->program_name = name;
+    bios_video_set_mode(mode);
+    g_pc->now_us = 0;
+}
+
+bool pc_key_push(uint16_t word) {
+    PcState& s = pc();
+    unsigned next = (s.key_tail + 1) % s.keys.size();
+    if (next == s.key_head) return false;
+    s.keys[s.key_tail] = word;
+    s.key_tail = next;
+    return true;
+}
+
+bool pc_key_pending() { return pc().key_head != pc().key_tail; }
+
+uint16_t pc_key_pop() {
+    PcState& s = pc();
+    if (s.key_head == s.key_tail) return 0;
+    uint16_t word = s.keys[s.key_head];
+    s.key_head = (s.key_head + 1) % s.keys.size();
+    return word;
+}
+
+void pc_advance_us(uint64_t us) {
+    PcState& s = pc();
+    s.now_us += us;
+    if (s.backend) s.backend->time_passed(s.now_us);
+}
+
+void bios_wait_us(uint32_t us) { pc_advance_us(us); }
+
+void machine_charge_us(uint32_t us) { pc_advance_us(us); }
+
+uint64_t clock_now_us() { return pc().now_us; }
+
+namespace {
+
+// Local time now, as seconds since the epoch read as if local time were UTC,
+// plus hundredths.
+void local_now(int64_t* seconds, uint32_t* hundredths) {
+    const PcState& s = pc();
+    uint64_t total_cs = s.start_hundredths + s.now_us / 10000;
+    *seconds = s.start_time_s + static_cast<int64_t>(total_cs / 100);
+    *hundredths = static_cast<uint32_t>(total_cs % 100);
+}
+
+}  // namespace
+
+void pc_update_ticks() {
+    int64_t seconds;
+    uint32_t hundredths;
+    local_now(&seconds, &hundredths);
+    uint64_t cs_of_day = static_cast<uint64_t>(((seconds % 86400) + 86400) % 86400) * 100 + hundredths;
+    uint32_t ticks = static_cast<uint32_t>(cs_of_day * kTicksPerDay / 8640000);
+    uint8_t* bda = pc().bda.data();
+    for (int i = 0; i < 4; ++i) bda[0x6C + i] = static_cast<uint8_t>(ticks >> (8 * i));
+}
+
+uint32_t bios_ticks() {
+    pc_update_ticks();
+    const uint8_t* bda = pc().bda.data();
+    return static_cast<uint32_t>(bda[0x6C] | bda[0x6D] << 8 | bda[0x6E] << 16 | bda[0x6F] << 24);
+}
+
+DosDateTime dos_now() {
+    int64_t seconds;
+    uint32_t hundredths;
+    local_now(&seconds, &hundredths);
+    std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    DosDateTime now{};
+    now.year = static_cast<uint16_t>(tm.tm_year + 1900);
+    now.month = static_cast<uint8_t>(tm.tm_mon + 1);
+    now.day = static_cast<uint8_t>(tm.tm_mday);
+    now.weekday = static_cast<uint8_t>(tm.tm_wday);
+    now.hour = static_cast<uint8_t>(tm.tm_hour);
+    now.minute = static_cast<uint8_t>(tm.tm_min);
+    now.second = static_cast<uint8_t>(tm.tm_sec);
+    now.hundredths = static_cast<uint8_t>(hundredths);
+    return now;
+}

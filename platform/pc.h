@@ -1,0 +1,54 @@
+// The emulated PC of one run: the state behind machine.h, shared by both
+// backends. Functions here are for the platform only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "backend.h"
+#include "machine.h"
+
+struct PcState {
+    std::array<uint8_t, kSegmentBytes> color_memory{};  // segment 0xB800
+    std::array<uint8_t, kSegmentBytes> mono_memory{};   // segment 0xB000
+    std::array<uint8_t, 256> bda{};                     // 0040:0000
+    bool blink = true;
+    uint8_t display_combination = 8;  // VGA with colour display
+
+    // BIOS keyboard buffer: 16 slots of which 15 hold keys, as on the PC.
+    std::array<uint16_t, 16> keys{};
+    unsigned key_head = 0, key_tail = 0;
+
+    uint64_t now_us = 0;       // emulated time since start
+    int64_t start_time_s = 0;  // local time of day at start, seconds since the epoch (as local)
+    uint32_t start_hundredths = 0;
+
+    std::string program_name = "batkit";
+    std::string console_text;   // everything written to the console this run
+    std::string stdout_text;    // everything written to DOS handle 1
+    int exit_status = 0;
+    bool finished = false;
+
+    std::unique_ptr<Backend> backend;
+};
+
+PcState& pc();
+
+// Fresh power-on state in a mode (3 or 7) with a blank screen; tests call it too.
+void pc_reset(uint8_t mode);
+
+// Page 0 of the segment the current mode shows.
+uint8_t* pc_page0();
+uint8_t pc_mode();
+
+bool pc_key_push(uint16_t word);   // false when the buffer is full
+bool pc_key_pending();
+uint16_t pc_key_pop();
+
+// Advances the emulated clock and tells the backend.
+void pc_advance_us(uint64_t us);
+
+// Keeps the tick count at 0040:006C in step with the clock.
+void pc_update_ticks();

@@ -1,0 +1,16 @@
+// The run report (BATKIT_REPORT): a JSON object written at exit that
+// describes the final screen, the snaps taken by the key script, what went
+// to the console and standard output, and the emulated time.
+#pragma once
+
+#include <string>
+
+// Remembers the screen as it stands now as the next snap.
+void report_record_snap();
+
+// Writes the report to path; false (with errno) when it cannot be written.
+bool report_write(const std::string& path);
+
+// Extra sections that other platform modules add (the environment hand-off
+// adds "env"); each is a JSON text.
+void report_set_section(const std::string& name, const std::string& json);

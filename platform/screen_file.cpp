@@ -1,0 +1,97 @@
+#include "screen_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "pc.h"
+
+namespace {
+
+constexpr std::size_t kTrailerBytes = 12;
+constexpr char kMagic[] = {'B', 'K', 'S', 1};
+
+bool write_all(int fd, const uint8_t* data, std::size_t length) {
+    while (length > 0) {
+        ssize_t n = ::write(fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        length -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+ScreenLoad screen_file_load(const std::string& path, ScreenState* state) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return errno == ENOENT ? ScreenLoad::kMissing : ScreenLoad::kInvalid;
+    uint8_t buffer[kPageBytes + kTrailerBytes + 1];
+    std::size_t size = std::fread(buffer, 1, sizeof buffer, file);
+    std::fclose(file);
+    *state = ScreenState();
+    if (size != kPageBytes && size != kPageBytes + kTrailerBytes) return ScreenLoad::kInvalid;
+    std::memcpy(state->cells, buffer, kPageBytes);
+    if (size == kPageBytes) return ScreenLoad::kLoaded;
+    const uint8_t* t = buffer + kPageBytes;
+    if (std::memcmp(t, kMagic, sizeof kMagic) != 0) return ScreenLoad::kInvalid;
+    state->row = t[4];
+    state->col = t[5];
+    state->start = t[6];
+    state->end = t[7];
+    state->mode = t[8];
+    state->blink = t[9] != 0;
+    state->page = t[10];
+    return ScreenLoad::kLoaded;
+}
+
+bool screen_file_save(const std::string& path, const ScreenState& state) {
+    uint8_t buffer[kPageBytes + kTrailerBytes] = {};
+    std::memcpy(buffer, state.cells, kPageBytes);
+    uint8_t* t = buffer + kPageBytes;
+    std::memcpy(t, kMagic, sizeof kMagic);
+    t[4] = state.row;
+    t[5] = state.col;
+    t[6] = state.start;
+    t[7] = state.end;
+    t[8] = state.mode;
+    t[9] = state.blink ? 1 : 0;
+    t[10] = state.page;
+    std::string temp = path + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = write_all(fd, buffer, sizeof buffer);
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
+    ::unlink(temp.c_str());
+    return false;
+}
+
+ScreenState screen_state_capture() {
+    ScreenState state;
+    const auto& bda = pc().bda;
+    std::memcpy(state.cells, pc_page0(), kPageBytes);
+    state.row = bda[0x51];
+    state.col = bda[0x50];
+    state.start = bda[0x61];
+    state.end = bda[0x60];
+    state.mode = bda[0x49];
+    state.blink = pc().blink;
+    state.page = bda[0x62];
+    return state;
+}
+
+void screen_state_apply(const ScreenState& state) {
+    bios_video_set_mode(state.mode);
+    auto& bda = pc().bda;
+    std::memcpy(pc_page0(), state.cells, kPageBytes);
+    bda[0x51] = state.row;
+    bda[0x50] = state.col;
+    bda[0x61] = state.start;
+    bda[0x60] = state.end;
+    bda[0x62] = state.page;
+    pc().blink = state.blink;
+}

@@ -1,0 +1,31 @@
+// Screen state files: what stays on a PC's screen between two programs.
+//
+// Layout: the 4000 bytes of page 0 (character, attribute pairs), then an
+// optional 12-byte trailer: "BKS" 1, cursor row, cursor column, cursor start
+// line, cursor end line, video mode, blink mode (0/1), active page, 0.
+// A file of exactly 4000 bytes is a screen with the cursor at the top-left,
+// visible, in mode 3 with blinking on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct ScreenState {
+    uint8_t cells[4000];
+    uint8_t row = 0, col = 0, start = 0x06, end = 0x07;
+    uint8_t mode = 3;
+    bool blink = true;
+    uint8_t page = 0;
+};
+
+enum class ScreenLoad { kLoaded, kMissing, kInvalid };
+
+ScreenLoad screen_file_load(const std::string& path, ScreenState* state);
+
+// Writes atomically (a temporary file in the same directory, then rename),
+// readable by the owner only. False when it could not be written.
+bool screen_file_save(const std::string& path, const ScreenState& state);
+
+// The machine's current screen as a state, and back.
+ScreenState screen_state_capture();
+void screen_state_apply(const ScreenState& state);

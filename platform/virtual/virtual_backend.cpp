@@ -1,0 +1,45 @@
+// The virtual PC: no terminal, no sleeping, keys only from the key script.
+// Deterministic, so tests and CI can drive any program and read its report.
+#include <memory>
+
+#include "../backend.h"
+#include "../key_script.h"
+
+namespace {
+
+class VirtualBackend final : public Backend {
+public:
+    explicit VirtualBackend(std::unique_ptr<KeyScript> script) : script_(std::move(script)) {}
+
+    void time_passed(uint64_t) override {}
+
+    void keys_collect(uint64_t now_us) override {
+        if (script_) script_->collect(now_us);
+    }
+
+    std::optional<uint64_t> keys_wait(uint64_t now_us) override {
+        if (!script_) return std::nullopt;
+        return script_->next_due(now_us);
+    }
+
+    void present() override {}
+    void stdout_write(const char*, std::size_t) override {}
+    void console_copy(const char*, std::size_t) override {}
+    void finish(bool) override {}
+
+    std::string no_keys_reason() const override {
+        return script_ ? "the key script (BATKIT_KEYS) has run out" : "no key script was given (BATKIT_KEYS)";
+    }
+
+    std::string default_screen_path() const override { return ""; }
+    uint8_t default_mode() const override { return 3; }
+
+private:
+    std::unique_ptr<KeyScript> script_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_virtual_backend(std::unique_ptr<KeyScript> script) {
+    return std::make_unique<VirtualBackend>(std::move(script));
+}

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "common/screen.h"
+#include "platform/pc.h"
+#include "support/test_machine.h"
+
+TEST(ScreenSelect, PicksTheSegmentOfTheModeWithoutSwitching) {
+    struct Case {
+        const char* name;
+        uint8_t mode;
+        uint8_t page;
+        uint16_t segment;
+        bool forced;
+    } cases[] = {
+        {"colour text", 3, 0, kColorSegment, false},
+        {"colour text, mode 2", 2, 0, kColorSegment, false},
+        {"monochrome", 7, 0, kMonoSegment, false},
+        {"40 columns", 1, 0, kColorSegment, true},
+        {"graphics", 0x13, 0, kColorSegment, true},
+        {"page 1", 3, 1, kColorSegment, true},
+    };
+    for (const Case& c : cases) {
+        test_machine_reset("", c.mode);
+        bios_data_area()[0x62] = c.page;
+        pc_page0()[0] = 'X';
+        screen_select();
+        EXPECT_EQ(video_state().segment, c.segment) << c.name;
+        EXPECT_EQ(video_state().mode_forced, c.forced) << c.name;
+        if (!c.forced) EXPECT_EQ(pc_page0()[0], 'X') << c.name << ": screen untouched";
+        else EXPECT_EQ(bios_video_mode().mode, 3) << c.name;
+    }
+}
+
+TEST(ScreenPutCount, ContinuesOnTheNextRowPastColumn79) {
+    test_machine_reset();
+    screen_select();
+    screen_put_count(3, 75, 10, "ABCDEFGHIJ", 0x1E);
+    EXPECT_EQ(test_row_text(3).substr(75), "ABCDE");
+    EXPECT_EQ(test_row_text(4).substr(0, 6), "FGHIJ ");
+    EXPECT_EQ(test_attr(4, 4), 0x1E);
+    EXPECT_EQ(test_attr(4, 5), 0x07);
+}
+
+TEST(ScreenFillText, TilesWithOneBlankBetweenCopiesAcrossRowEnds) {
+    test_machine_reset();
+    screen_select();
+    screen_fill_text("* Message * ", 0x30, 12);
+    std::string all;
+    for (int row = 0; row < 25; ++row) all += test_row_text(row);
+    for (int cell = 0; cell < 2000; ++cell) {
+        int i = cell % 13;
+        char expected = i < 12 ? "* Message * "[i] : ' ';
+        ASSERT_EQ(all[static_cast<std::size_t>(cell)], expected) << "cell " << cell;
+    }
+    EXPECT_EQ(test_row_text(24).substr(69), std::string("* Message *"));
+    EXPECT_EQ(test_attr(24, 79), 0x30);
+}
+
+TEST(ScreenFill, HighByteOfTheCharacterIsOredIntoTheAttribute) {
+    test_machine_reset();
+    screen_select();
+    screen_fill(0x17, 0x0141);
+    EXPECT_EQ(test_char(12, 40), 'A');
+    EXPECT_EQ(test_attr(12, 40), 0x17);
+    screen_fill(0x10, 0x8E20);
+    EXPECT_EQ(test_attr(0, 0), 0x9E);
+}
+
+TEST(ScreenAttrs, XorTwiceRestoresAndSetKeepsCharacters) {
+    test_machine_reset();
+    screen_select();
+    screen_fill_text("abc", 0x1E, 3);
+    uint8_t before[4000];
+    screen_save(before);
+    screen_xor_attrs(0x7F);
+    EXPECT_EQ(test_attr(0, 0), 0x1E ^ 0x7F);
+    screen_xor_attrs(0x7F);
+    uint8_t after[4000];
+    screen_save(after);
+    EXPECT_EQ(std::memcmp(before, after, 4000), 0);
+    screen_set_attrs(0x4F);
+    EXPECT_EQ(test_char(0, 1), 'b');
+    EXPECT_EQ(test_attr(24, 79), 0x4F);
+}
+
+TEST(ScreenRows, SaveAndRestoreOneRow) {
+    test_machine_reset();
+    screen_select();
+    screen_fill_row(7, 0x2F41);
+    uint8_t row[160];
+    screen_save_row(7, row);
+    screen_hline(7, 0, 80, 0x07);
+    EXPECT_EQ(test_char(7, 10), 0xC4);
+    screen_restore_row(7, row);
+    EXPECT_EQ(test_char(7, 10), 'A');
+    EXPECT_EQ(test_attr(7, 79), 0x2F);
+}
+
+TEST(ScreenAttrAt, ReadsTheSegmentTheEgaByteNames) {
+    test_machine_reset();
+    pc_page0()[(12 * 80 + 39) * 2 + 1] = 0x1E;
+    EXPECT_EQ(screen_attr_at(12, 39), 0x1E);
+    test_machine_reset("", 7);
+    pc_page0()[1] = 0x70;
+    EXPECT_EQ(screen_attr_at(0, 0), 0x70);
+}
+
+TEST(ScreenOffsets, AnyRowAndColumnStayInsideTheSegment) {
+    test_machine_reset();
+    screen_select();
+    screen_put_cell(255, 255, 0x0741);
+    screen_put_count(255, 250, 300, std::string(300, 'x').c_str(), 0x07);
+    EXPECT_EQ(screen_get_cell(255, 255) & 0xFF, 'x');
+}
+
+TEST(Cursor, HideAndShowKeepTheShape) {
+    test_machine_reset();
+    bios_cursor_set_shape(0x0B, 0x0C);
+    cursor_hide();
+    EXPECT_EQ(bios_cursor().start, 0x2B);
+    cursor_show();
+    cursor_show();
+    EXPECT_EQ(bios_cursor().start, 0x0B);
+    EXPECT_EQ(bios_cursor().end, 0x0C);
+}
+
+TEST(Keys, PollIsEmptyWithoutKeysAndConsumesAWaitingKey) {
+    test_machine_reset("<Esc>");
+    EXPECT_EQ(key_poll(), kKeyEsc);
+    EXPECT_EQ(key_poll(), 0);
+    test_machine_reset("<wait 1s>x");
+    EXPECT_EQ(key_poll(), 0);
+    EXPECT_EQ(key_wait(), 0x2D78);
+    EXPECT_EQ(clock_now_us(), 1000000u);
+}
+
+TEST(Text, LengthCopyAppend) {
+    char buffer[32] = "ab";
+    EXPECT_EQ(text_length(buffer), 2);
+    text_append(buffer, "cde");
+    EXPECT_STREQ(buffer, "abcde");
+    text_copy(buffer, "z");
+    EXPECT_STREQ(buffer, "z");
+}
