@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages batkit needs to build, test and demo.
+# Idempotent: installs only what is missing. Runs apt-get as root (or via sudo).
+set -euo pipefail
+
+packages=(
+  g++ cmake make pkg-config          # toolchain
+  libtermkey-dev                     # terminal key decoding
+  nlohmann-json3-dev                 # run reports
+  libgtest-dev libgmock-dev          # unit tests
+  libbenchmark-dev                   # benchmarks
+  libvterm-dev                       # renderer tests replay output through a terminal emulator
+  tmux python3                       # real-terminal tests
+  clang libclang-rt-14-dev           # fuzz targets (libFuzzer)
+  bash dash zsh                      # shell integration tests
+  hyperfine                          # whole-program timings
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
