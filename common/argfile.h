@@ -1,0 +1,51 @@
+// Argument files: plain text files holding argument lists, one argument per
+// line, each list introduced by an "@" label line. VELK and TORQUINE take
+// "file[@label]" as their single argument and parse the loaded list exactly
+// as they would parse their command line.
+//
+// File format: lines end with a line feed; carriage returns are ignored
+// everywhere; Ctrl+Z (26) ends the file. Every "@" starts a label line (the
+// "@" up to the line end), matched whole and without regard to case. A list
+// is the lines after its label line (or the start of the file) up to the next
+// "@"; empty lines are skipped, tabs removed, at most 70 characters of a line
+// and 53 lines of a list are kept. A last line without a line end is lost.
+// Lines are read as UTF-8 and shown in code page 437 (other bytes are taken
+// as code page 437 already).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "common/help.h"
+
+constexpr int kArgfileLineChars = 70;  // characters kept per argument line
+constexpr int kArgfileMaxArguments = 53;
+
+// The loaded list, numbered like a program's argument vector: values[0]
+// stands for the program name (an empty text), values[1 .. count-1] are the
+// arguments, values[count] is null. count starts at 1 (no arguments).
+struct ArgumentList {
+    int count;
+    char* values[kArgfileMaxArguments + 2];
+};
+
+enum class ArgfileStatus {
+    kLoaded,          // the list is in the argument list
+    kLabelNotFound,   // the file ends before the wanted label line
+    kEndInLabelSkip,  // the file ends inside a label line before the first argument
+    kReadError,       // the file cannot be read (a directory, an I/O error)
+};
+
+// Reads the list under label (the whole label line text with its "@", or
+// null for the list at the start of the file) from an open file into list.
+// The texts live in module storage until the next read.
+ArgfileStatus argfile_read(std::FILE* file, const char* label, ArgumentList* list);
+
+// Loads the list that argument ("name", or "name@label"; blanks before the
+// "@" belong to neither) names. The file is opened by its name as a path,
+// never run. On failure it clears the screen to blanks in start_attr, homes
+// the cursor, prints the program's message on the console, shows the cursor
+// and ends the program: status 0 when the file cannot be opened or read or
+// the label is missing, status 1 (no message, screen untouched) when the file ends
+// inside a label line before the first argument.
+const ArgumentList& load_argument_file(const char* argument, Program program, uint8_t start_attr);
