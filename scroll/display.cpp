@@ -1,0 +1,162 @@
+// Drawing the scrolling displays into screen memory.
+//
+// Every display is the same loop: look at the keyboard, draw a frame from
+// the current Motion, wait the step wait, advance. Rows are written as one
+// run of 80 cells, columns cell by cell from the top. The rows and columns
+// a display draws on are saved before its first frame and put back after
+// the key (rows first, then columns), so the rest of the screen is never
+// touched. The rolling bar instead saves each row just before covering it
+// and puts it back after the step wait.
+#include "display.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/screen.h"
+#include "cycle.h"
+
+namespace {
+
+struct RowBuffer {
+    uint8_t bytes[kScreenCols * 2];
+};
+
+struct ColumnBuffer {
+    uint16_t cells[kScreenRows];
+};
+
+// The rows and columns a display draws on, with their saved cells.
+struct SavedLines {
+    int row_count = 0, col_count = 0;
+    int rows[2] = {}, cols[2] = {};
+    RowBuffer row_cells[2];
+    ColumnBuffer col_cells[2];
+};
+
+RowBuffer row_save(int row) {
+    RowBuffer saved;
+    screen_save_row(static_cast<uint8_t>(row), saved.bytes);
+    return saved;
+}
+
+void row_restore(int row, const RowBuffer& saved) { screen_restore_row(static_cast<uint8_t>(row), saved.bytes); }
+
+ColumnBuffer column_save(int col) {
+    ColumnBuffer saved;
+    for (int row = 0; row < kScreenRows; ++row)
+        saved.cells[row] = screen_get_cell(static_cast<uint8_t>(row), static_cast<uint8_t>(col));
+    return saved;
+}
+
+void column_restore(int col, const ColumnBuffer& saved) {
+    for (int row = 0; row < kScreenRows; ++row)
+        screen_put_cell(static_cast<uint8_t>(row), static_cast<uint8_t>(col), saved.cells[row]);
+}
+
+void row_draw(const std::string& message, uint8_t attr, int row, int position) {
+    std::string text = cycle_text(message, position, kScreenCols);
+    screen_put_count(static_cast<uint8_t>(row), 0, kScreenCols, text.data(), attr);
+}
+
+void column_draw(const std::string& message, uint8_t attr, int col, int position) {
+    std::string text = cycle_text(message, position, kScreenRows);
+    for (int row = 0; row < kScreenRows; ++row) {
+        uint8_t ch = static_cast<uint8_t>(text[static_cast<std::size_t>(row)]);
+        screen_put_cell(static_cast<uint8_t>(row), static_cast<uint8_t>(col), static_cast<uint16_t>(attr << 8 | ch));
+    }
+}
+
+// A bar of line characters across the row with the message centred on it
+// (from column 0, cut to 80 characters, when it is that long).
+void bar_draw(const std::string& message, uint8_t attr, int row) {
+    int length = static_cast<int>(std::min<std::size_t>(message.size(), kScreenCols));
+    int col = length < kScreenCols ? (kScreenCols - length) / 2 + 1 : 0;
+    screen_hline(static_cast<uint8_t>(row), 0, kScreenCols, attr);
+    screen_put_count(static_cast<uint8_t>(row), static_cast<uint8_t>(col), length, message.data(), attr);
+}
+
+SavedLines lines_save(const ScrollPlan& plan) {
+    SavedLines saved;
+    switch (plan.mode) {
+        case ScrollMode::kRow:
+        case ScrollMode::kPause: saved.row_count = 1, saved.rows[0] = plan.line; break;
+        case ScrollMode::kCol: saved.col_count = 1, saved.cols[0] = plan.line; break;
+        case ScrollMode::kTopBottom: saved.row_count = 2, saved.rows[1] = 24; break;
+        case ScrollMode::kLeftRight: saved.col_count = 2, saved.cols[1] = 79; break;
+        case ScrollMode::kPerimeter:
+            saved.row_count = 2, saved.rows[1] = 24;
+            saved.col_count = 2, saved.cols[1] = 79;
+            break;
+        case ScrollMode::kRoll: break;
+    }
+    for (int i = 0; i < saved.row_count; ++i) saved.row_cells[i] = row_save(saved.rows[i]);
+    for (int i = 0; i < saved.col_count; ++i) saved.col_cells[i] = column_save(saved.cols[i]);
+    return saved;
+}
+
+void lines_restore(const SavedLines& saved) {
+    for (int i = 0; i < saved.row_count; ++i) row_restore(saved.rows[i], saved.row_cells[i]);
+    for (int i = 0; i < saved.col_count; ++i) column_restore(saved.cols[i], saved.col_cells[i]);
+}
+
+void step_wait(uint32_t us) { delay_us(static_cast<uint16_t>(us >> 16), static_cast<uint16_t>(us & 0xFFFF)); }
+
+}  // namespace
+
+uint8_t display_attribute(const ScrollPlan& plan) {
+    if (plan.colour != 0) return plan.colour;
+    uint8_t line = static_cast<uint8_t>(plan.line);
+    switch (plan.mode) {
+        case ScrollMode::kRow:
+        case ScrollMode::kPause: return screen_attr_at(line, 0);
+        case ScrollMode::kCol: return screen_attr_at(0, line);
+        case ScrollMode::kTopBottom: return screen_attr_at(0, 24);
+        case ScrollMode::kLeftRight: return screen_attr_at(0, 79);
+        case ScrollMode::kPerimeter:
+        case ScrollMode::kRoll: break;
+    }
+    return screen_attr_at(0, 0);
+}
+
+void display_frame_draw(const ScrollPlan& plan, uint8_t attr, const Motion& m) {
+    const std::string& message = plan.message;
+    switch (plan.mode) {
+        case ScrollMode::kRow:
+        case ScrollMode::kPause: row_draw(message, attr, plan.line, m.first); break;
+        case ScrollMode::kCol: column_draw(message, attr, plan.line, m.first); break;
+        case ScrollMode::kTopBottom:
+            row_draw(message, attr, 0, m.first);
+            row_draw(message, attr, 24, m.second);
+            break;
+        case ScrollMode::kLeftRight:
+            column_draw(message, attr, 0, m.first);
+            column_draw(message, attr, 79, m.second);
+            break;
+        case ScrollMode::kPerimeter:
+            // Columns first, so the corner cells end up holding the row characters.
+            column_draw(message, attr, 0, m.second);
+            column_draw(message, attr, 79, m.first);
+            row_draw(message, attr, 0, m.first);
+            row_draw(message, attr, 24, m.second);
+            break;
+        case ScrollMode::kRoll: bar_draw(message, attr, m.row); break;
+    }
+}
+
+void display_run(const ScrollPlan& plan) {
+    if (plan.message.empty()) return;
+    int length = static_cast<int>(plan.message.size());
+    uint8_t attr = display_attribute(plan);
+    SavedLines saved = lines_save(plan);
+    bool rolling = plan.mode == ScrollMode::kRoll;
+    Motion motion = motion_start(plan.mode, plan.direction, length);
+    while (key_poll() == 0) {
+        RowBuffer under{};
+        if (rolling) under = row_save(motion.row);
+        display_frame_draw(plan, attr, motion);
+        step_wait(plan.step_wait_us);
+        if (rolling) row_restore(motion.row, under);
+        motion_advance(&motion, plan.mode, plan.direction, length);
+    }
+    lines_restore(saved);
+}
