@@ -39,6 +39,11 @@ public:
     // when from_signal is set).
     virtual void finish(bool from_signal) = 0;
 
+    // machine_start() has loaded the screen and set the clock to 0: from
+    // here on the PC's state is the run's own (the terminal takes the
+    // loaded screen as what it shows).
+    virtual void run_started() {}
+
     // Why the keys ran out, for the message when a wait cannot end.
     virtual std::string no_keys_reason() const = 0;
 

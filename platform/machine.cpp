@@ -146,6 +146,7 @@ void machine_start(int argc, char** argv) {
     dos_services_start(is_virtual);
     environment_start();
     std::atexit(exit_without_machine_exit);
+    pc().backend->run_started();
 }
 
 const char* machine_program_name() { return pc().program_name.c_str(); }

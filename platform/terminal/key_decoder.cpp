@@ -1,0 +1,124 @@
+// libtermkey in abstract mode (no file descriptor: we push the bytes) and
+// the table from its keys to PC key words.
+#include "key_decoder.h"
+
+#include <termkey.h>
+
+#include <optional>
+
+#include "../key_words.h"
+
+namespace {
+
+// Named keys of termkey and the key_words.h name of each.
+struct SymName {
+    TermKeySym sym;
+    const char* name;
+};
+constexpr SymName kSymNames[] = {
+    {TERMKEY_SYM_BACKSPACE, "Bksp"}, {TERMKEY_SYM_TAB, "Tab"},      {TERMKEY_SYM_ENTER, "Enter"},
+    {TERMKEY_SYM_ESCAPE, "Esc"},     {TERMKEY_SYM_SPACE, "Space"},  {TERMKEY_SYM_DEL, "Bksp"},
+    {TERMKEY_SYM_UP, "Up"},          {TERMKEY_SYM_DOWN, "Down"},    {TERMKEY_SYM_LEFT, "Left"},
+    {TERMKEY_SYM_RIGHT, "Right"},    {TERMKEY_SYM_INSERT, "Ins"},   {TERMKEY_SYM_DELETE, "Del"},
+    {TERMKEY_SYM_PAGEUP, "PgUp"},    {TERMKEY_SYM_PAGEDOWN, "PgDn"}, {TERMKEY_SYM_HOME, "Home"},
+    {TERMKEY_SYM_END, "End"},        {TERMKEY_SYM_FIND, "Home"},    {TERMKEY_SYM_SELECT, "End"},
+    {TERMKEY_SYM_KPENTER, "Enter"},
+};
+
+uint8_t pc_modifiers(int termkey_modifiers) {
+    uint8_t mods = kModNone;
+    if (termkey_modifiers & TERMKEY_KEYMOD_SHIFT) mods |= kModShift;
+    if (termkey_modifiers & TERMKEY_KEYMOD_CTRL) mods |= kModCtrl;
+    if (termkey_modifiers & TERMKEY_KEYMOD_ALT) mods |= kModAlt;
+    return mods;
+}
+
+// Terminals without modifier encodings send Shift+F1 as F13, Ctrl+F1 as
+// F25, Ctrl+Shift+F1 as F37 and Alt+F1 as F49 (xterm's numbering).
+std::optional<uint16_t> function_word(int number, uint8_t mods) {
+    if (number < 1 || number > 60) return std::nullopt;
+    static constexpr uint8_t kBankMods[] = {kModNone, kModShift, kModCtrl, kModCtrl | kModShift, kModAlt};
+    mods |= kBankMods[(number - 1) / 12];
+    std::string name = "F" + std::to_string((number - 1) % 12 + 1);
+    return key_word_for_name(name, mods);
+}
+
+std::optional<uint16_t> pc_word(const TermKeyKey& key) {
+    uint8_t mods = pc_modifiers(key.modifiers);
+    switch (key.type) {
+        case TERMKEY_TYPE_UNICODE:
+            if (key.code.codepoint < 0 || key.code.codepoint > 0x10FFFF) return std::nullopt;
+            return key_word_for_char(static_cast<char32_t>(key.code.codepoint), mods);
+        case TERMKEY_TYPE_FUNCTION:
+            return function_word(key.code.number, mods);
+        case TERMKEY_TYPE_KEYSYM:
+            for (const SymName& s : kSymNames)
+                if (s.sym == key.code.sym) return key_word_for_name(s.name, mods);
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+KeyDecoder::KeyDecoder(const char* term) {
+    int flags = TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_NOTERMIOS;
+    tk_ = termkey_new_abstract(term && *term ? term : "xterm", flags);
+    if (!tk_) tk_ = termkey_new_abstract("xterm", flags);
+    if (tk_) termkey_set_canonflags(tk_, termkey_get_canonflags(tk_) | TERMKEY_CANON_DELBS);
+}
+
+KeyDecoder::~KeyDecoder() {
+    if (tk_) termkey_destroy(tk_);
+}
+
+void KeyDecoder::feed(std::string_view bytes) {
+    waiting_.append(bytes);
+    refill();
+}
+
+void KeyDecoder::refill() {
+    if (!tk_ || waiting_.empty()) return;
+    std::size_t taken = termkey_push_bytes(tk_, waiting_.data(), waiting_.size());
+    if (taken == static_cast<std::size_t>(-1)) return;
+    held_.append(waiting_, 0, taken);
+    waiting_.erase(0, taken);
+}
+
+// Turns a termkey answer into a decoded key, taking the bytes termkey used
+// off the front of held_.
+DecodedKey KeyDecoder::take(int result, const void* key_pointer) {
+    DecodedKey decoded;
+    std::size_t still_held = termkey_get_buffer_size(tk_) - termkey_get_buffer_remaining(tk_);
+    std::size_t used = held_.size() > still_held ? held_.size() - still_held : 0;
+    if (result == TERMKEY_RES_AGAIN) {
+        decoded.kind = DecodedKey::kNeedMore;
+        return decoded;
+    }
+    if (result != TERMKEY_RES_KEY) {
+        decoded.kind = holding() ? DecodedKey::kNeedMore : DecodedKey::kNone;
+        return decoded;
+    }
+    decoded.bytes = held_.substr(0, used);
+    held_.erase(0, used);
+    refill();
+    auto word = pc_word(*static_cast<const TermKeyKey*>(key_pointer));
+    decoded.kind = word ? DecodedKey::kKey : DecodedKey::kIgnored;
+    decoded.word = word.value_or(0);
+    return decoded;
+}
+
+DecodedKey KeyDecoder::next() {
+    if (!tk_) return {};
+    TermKeyKey key{};
+    TermKeyResult result = termkey_getkey(tk_, &key);
+    return take(result, &key);
+}
+
+DecodedKey KeyDecoder::settle() {
+    if (!tk_) return {};
+    TermKeyKey key{};
+    TermKeyResult result = termkey_getkey_force(tk_, &key);
+    return take(result, &key);
+}

@@ -1,0 +1,57 @@
+// Screen files live in a directory only this user can enter, so another
+// user can neither read a screen nor plant a file or link in its place.
+#include "screen_path.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::string screen_path_key(const std::string& tty_name, long session) {
+    std::string name = tty_name.rfind("/dev/", 0) == 0 ? tty_name.substr(5) : tty_name;
+    std::string key;
+    for (char c : name) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        key += plain ? c : '-';
+    }
+    if (key.empty()) key = "tty";
+    return key + ".s" + std::to_string(session);
+}
+
+bool screen_path_private_dir(const std::string& dir, std::string* problem) {
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        *problem = dir + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st{};
+    if (::lstat(dir.c_str(), &st) != 0) {
+        *problem = dir + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+        *problem = dir + " is not a directory of this user";
+        return false;
+    }
+    if ((st.st_mode & 077) != 0) {
+        *problem = dir + " can be entered by other users";
+        return false;
+    }
+    return true;
+}
+
+std::string screen_path_default(int tty_fd, std::string* problem) {
+    const char* tty = ::ttyname(tty_fd);
+    if (!tty) return "";
+    std::string key = screen_path_key(tty, static_cast<long>(::getsid(0)));
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string dir;
+    if (runtime && *runtime == '/') {
+        dir = std::string(runtime) + "/batkit";
+    } else {
+        const char* tmp = std::getenv("TMPDIR");
+        dir = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/batkit-" + std::to_string(::geteuid());
+    }
+    if (!screen_path_private_dir(dir, problem)) return "";
+    return dir + "/" + key;
+}

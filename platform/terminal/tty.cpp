@@ -1,0 +1,83 @@
+// Terminal modes. Raw here means: no echo, no line editing, every byte at
+// once, no flow control (Ctrl+S and Ctrl+Q are PC keys), CR not turned into
+// LF (Enter arrives as CR). Signals stay on so Ctrl+C and Ctrl+Z do what
+// users expect, and output processing stays on: the renderer positions
+// absolutely and never sends a newline, while messages on standard error
+// still start at the left margin.
+#include "tty.h"
+
+#include <cerrno>
+#include <string_view>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+int tty_open() {
+    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (!::isatty(fd)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool tty_raw(int fd, termios* saved, termios* raw) {
+    if (::tcgetattr(fd, saved) != 0) return false;
+    *raw = *saved;
+    raw->c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+    raw->c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK);
+    raw->c_cflag |= CS8;
+    raw->c_cc[VMIN] = 1;
+    raw->c_cc[VTIME] = 0;
+    while (::tcsetattr(fd, TCSADRAIN, raw) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+void tty_restore(int fd, const termios& saved) {
+    while (::tcsetattr(fd, TCSADRAIN, &saved) != 0)
+        if (errno != EINTR) return;
+}
+
+bool tty_size(int fd, int* rows, int* cols) {
+    winsize ws{};
+    if (::ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
+    *rows = ws.ws_row;
+    *cols = ws.ws_col;
+    return true;
+}
+
+bool tty_write_all(int fd, const char* data, std::size_t length) {
+    while (length > 0) {
+        ssize_t n = ::write(fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        length -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+#ifdef BATKIT_HAVE_TINFO
+#include <term.h>
+#undef lines
+#undef columns
+#endif
+
+int tty_colors(const char* term) {
+    if (!term || !*term) return -1;
+#ifdef BATKIT_HAVE_TINFO
+    int error = 0;
+    TERMINAL* previous = cur_term;
+    if (setupterm(term, -1, &error) != 0) return -1;
+    int colors = tigetnum(const_cast<char*>("colors"));
+    del_curterm(cur_term);
+    set_curterm(previous);
+    return colors < 0 ? 0 : colors;
+#else
+    // Without terminfo: the types known to lack colour.
+    std::string_view name = term;
+    return name == "dumb" || name.find("mono") != std::string_view::npos || name == "vt100" ? 0 : 8;
+#endif
+}
