@@ -1,0 +1,75 @@
+#include "command_line.h"
+
+#include "common/number.h"
+
+namespace {
+
+bool is_colour(const char* text) { return text[0] == '+'; }
+
+// A colour's attribute: the low eight bits of its number.
+uint8_t colour_attr(const char* text) { return static_cast<uint8_t>(number_parse(text)); }
+
+ClearDecision incorrect(uint8_t attr) { return {ClearAction::kIncorrect, attr, nullptr, {}}; }
+
+ClearDecision option_decide(const char* name, uint8_t attr) {
+    const ClearOption* option = option_find(name);
+    if (!option) return incorrect(attr);
+    return {ClearAction::kOption, attr, option, {}};
+}
+
+// A colour and an option: the first argument is the colour when it begins
+// with "+" (the second is then the option whatever it is), else the second.
+// An unknown option shows the usage page in grey.
+ClearDecision pair_decide(const char* first, const char* second, uint8_t attr) {
+    const char* colour = is_colour(first) ? first : is_colour(second) ? second : nullptr;
+    if (!colour) return incorrect(attr);
+    const char* name = colour == first ? second : first;
+    if (uint8_t n = colour_attr(colour); n != 0) attr = n;
+    ClearDecision d = option_decide(name, attr);
+    if (d.action == ClearAction::kIncorrect) d.attr = 0x07;
+    return d;
+}
+
+// "/prt" and its arguments (argc is 6 or 7). A colour may follow "/prt",
+// and then the corners start after it, or stand last; the last one wins.
+ClearDecision partial_decide(int argc, const char* const* argv, uint8_t attr) {
+    int corners = 2;
+    uint8_t taken = 0;
+    if (argc == 7) {
+        if (is_colour(argv[2])) {
+            taken = colour_attr(argv[2]);
+            if (taken != 0) corners = 3;
+        }
+        if (is_colour(argv[6])) taken = colour_attr(argv[6]);
+        if (taken != 0) attr = taken;
+    }
+    int top = number_parse(argv[corners]);
+    int left = number_parse(argv[corners + 1]);
+    int bottom = number_parse(argv[corners + 2]);
+    int right = number_parse(argv[corners + 3]);
+    bool rows_ok = top >= 0 && bottom <= 24 && top < bottom;
+    bool cols_ok = left >= 0 && right <= 79 && left < right;
+    if (!rows_ok || !cols_ok) return incorrect(attr);
+    ClearRect rect{static_cast<uint8_t>(top), static_cast<uint8_t>(left), static_cast<uint8_t>(bottom),
+                   static_cast<uint8_t>(right)};
+    return {ClearAction::kPartial, attr, nullptr, rect};
+}
+
+}  // namespace
+
+ClearDecision command_line_decide(int argc, const char* const* argv, uint8_t screen_attr) {
+    switch (argc) {
+        case 0:
+        case 1: return {ClearAction::kUsage, screen_attr, nullptr, {}};
+        case 2:
+            if (is_colour(argv[1])) {
+                uint8_t n = colour_attr(argv[1]);
+                return {ClearAction::kFill, n != 0 ? n : screen_attr, nullptr, {}};
+            }
+            return option_decide(argv[1], screen_attr);
+        case 3: return pair_decide(argv[1], argv[2], screen_attr);
+        default: break;
+    }
+    if (!option_is(argv[1], "/prt") || argc > 7 || argc < 6) return incorrect(screen_attr);
+    return partial_decide(argc, argv, screen_attr);
+}
