@@ -1,0 +1,85 @@
+// The parent environment block. On a POSIX host the block starts as a copy
+// of the program's own environment (PC text, in order), in a fixed size
+// given by BATKIT_ENVSIZE (default 32768, a multiple of 16 below 64 KiB).
+// There is a block only when the shell function asked for a hand-off
+// (BATKIT_ENVFILE); otherwise the programs find no parent environment, as
+// under DOS when there is none.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "platform/dos/environment_handoff.h"
+#include "platform/host_services.h"
+#include "platform/machine.h"
+#include "platform/report.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr unsigned long kDefaultSize = 32768;
+constexpr unsigned long kLargestSize = 65520;
+
+std::vector<std::string> g_own;
+std::vector<std::string> g_start;  // the strings the block was built with
+std::vector<uint8_t> g_bytes;
+EnvironmentBlock g_block{nullptr, 0};
+std::string g_handoff_path;
+
+uint16_t block_size() {
+    const char* text = std::getenv("BATKIT_ENVSIZE");
+    if (text == nullptr || *text == 0) return kDefaultSize;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long size = std::strtoul(text, &end, 10);
+    if (errno != 0 || *end != 0 || text[0] == '-' || size == 0) {
+        std::fprintf(stderr, "%s: BATKIT_ENVSIZE: cannot use \"%s\"\n", machine_program_name(), text);
+        std::exit(125);
+    }
+    size = std::min((size + 15) / 16 * 16, kLargestSize);
+    return static_cast<uint16_t>(size);
+}
+
+}  // namespace
+
+void environment_start() {
+    g_own.clear();
+    g_start.clear();
+    g_bytes.clear();
+    g_block = {nullptr, 0};
+    for (char** text = environ; text != nullptr && *text != nullptr; ++text)
+        g_own.push_back(machine_text_from_host(*text));
+    const char* path = std::getenv("BATKIT_ENVFILE");
+    g_handoff_path = path ? path : "";
+    if (g_handoff_path.empty()) return;
+
+    uint16_t size = block_size();
+    g_bytes.assign(size, 0);
+    std::size_t at = 0;
+    for (const std::string& text : g_own) {
+        // Each string needs its zero, and the list its end marker after it.
+        if (at + text.size() + 2 > size) continue;
+        std::memcpy(g_bytes.data() + at, text.data(), text.size());
+        at += text.size() + 1;
+        g_start.push_back(text);
+    }
+    g_block = {g_bytes.data(), size};
+}
+
+EnvironmentBlock* dos_parent_environment() { return g_block.bytes ? &g_block : nullptr; }
+
+const std::vector<std::string>& dos_own_environment() { return g_own; }
+
+void environment_finish() {
+    EnvironmentChanges changes;
+    if (g_block.bytes)
+        changes = environment_changes(g_start, environment_block_strings(g_block.bytes, g_block.size));
+    report_set_section("env", environment_handoff_json(changes));
+    if (g_handoff_path.empty()) return;
+    if (!environment_handoff_write(g_handoff_path, environment_handoff_script(changes)))
+        std::fprintf(stderr, "%s: could not write the environment to %s: %s\n", machine_program_name(),
+                     g_handoff_path.c_str(), std::strerror(errno));
+}
