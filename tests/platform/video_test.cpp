@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "platform/pc.h"
+#include "support/test_machine.h"
+
+namespace {
+
+void fill_rows_with_letters() {
+    for (int row = 0; row < 25; ++row)
+        for (int col = 0; col < 80; ++col) pc_page0()[(row * 80 + col) * 2] = static_cast<uint8_t>('A' + row);
+}
+
+}  // namespace
+
+TEST(BiosScroll, WindowsMoveAndNewLinesTakeTheAttribute) {
+    struct Case {
+        const char* name;
+        bool up;
+        uint8_t lines, top, left, bottom, right;
+        int row, col;
+        char expected;
+        int attr;  // -1: not checked
+    } cases[] = {
+        {"up by one", true, 1, 0, 0, 11, 79, 0, 5, 'B', -1},
+        {"up: new line at the bottom", true, 1, 0, 0, 11, 79, 11, 5, ' ', 0x1F},
+        {"up: rows below untouched", true, 1, 0, 0, 11, 79, 12, 5, 'M', 0x07},
+        {"down by one", false, 1, 12, 0, 24, 79, 13, 0, 'M', -1},
+        {"down: new line at the top", false, 1, 12, 0, 24, 79, 12, 0, ' ', 0x1F},
+        {"one column cleared by 25 lines", false, 25, 0, 7, 24, 7, 24, 7, ' ', 0x1F},
+        {"next column untouched", false, 25, 0, 7, 24, 7, 24, 8, 'Y', 0x07},
+        {"lines 0 clears", true, 0, 5, 5, 6, 6, 6, 6, ' ', 0x1F},
+        {"window past the screen is clipped", true, 1, 20, 70, 200, 200, 24, 79, ' ', 0x1F},
+    };
+    for (const Case& c : cases) {
+        test_machine_reset();
+        fill_rows_with_letters();
+        if (c.up) {
+            bios_scroll_up(c.lines, 0x1F, c.top, c.left, c.bottom, c.right);
+        } else {
+            bios_scroll_down(c.lines, 0x1F, c.top, c.left, c.bottom, c.right);
+        }
+        EXPECT_EQ(test_char(c.row, c.col), static_cast<uint8_t>(c.expected)) << c.name;
+        if (c.attr >= 0) {
+            EXPECT_EQ(test_attr(c.row, c.col), c.attr) << c.name;
+        }
+    }
+}
+
+TEST(BiosScroll, ChargesPeriodTimeSoEffectsAnimate) {
+    test_machine_reset();
+    uint64_t before = clock_now_us();
+    bios_scroll_up(1, 0x07, 0, 0, 11, 79);
+    uint64_t cost = clock_now_us() - before;
+    EXPECT_GT(cost, 1000u);   // a twelfth of the screen is several frames' worth of work on a period PC
+    EXPECT_LT(cost, 50000u);
+}
+
+TEST(BiosVideo, ModeSetClearsAndResetsCursorAndBlink) {
+    test_machine_reset();
+    pc_page0()[0] = 'X';
+    bios_cursor_set_position(5, 5);
+    video_set_blink(false);
+    bios_video_set_mode(7);
+    EXPECT_EQ(bios_video_mode().mode, 7);
+    EXPECT_EQ(bios_data_area()[0x87] & 0x02, 0x02);
+    EXPECT_EQ(bios_display_combination(), 7);
+    EXPECT_EQ(test_char(0, 0), ' ');
+    EXPECT_EQ(test_attr(0, 0), 0x07);
+    EXPECT_EQ(bios_cursor().row, 0);
+    EXPECT_TRUE(video_blink());
+    bios_video_set_mode(1);
+    EXPECT_EQ(bios_video_mode().columns, 40);
+}
