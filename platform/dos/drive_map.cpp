@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/dos/dos_profile.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -220,10 +221,15 @@ std::string drive_map_match_name(const std::string& dir, const std::string& name
     if (lstat(exact.c_str(), &info) == 0) return name;
     DIR* listing = opendir(dir.c_str());
     if (listing == nullptr) return name;
+    // A name that came through code page 437 may have lost characters the
+    // code page lacks ("?"); comparing the PC forms finds it again, so that
+    // a directory text read earlier always leads back to its directory.
+    std::string pc_name = machine_text_from_host(name);
     std::string best;
     while (dirent* entry = readdir(listing)) {
-        if (strcasecmp(entry->d_name, name.c_str()) == 0 && (best.empty() || best > entry->d_name))
-            best = entry->d_name;
+        bool same = strcasecmp(entry->d_name, name.c_str()) == 0 ||
+                    strcasecmp(machine_text_from_host(entry->d_name).c_str(), pc_name.c_str()) == 0;
+        if (same && (best.empty() || best > entry->d_name)) best = entry->d_name;
     }
     closedir(listing);
     return best.empty() ? name : best;

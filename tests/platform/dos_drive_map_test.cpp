@@ -126,3 +126,18 @@ TEST_F(DriveMap, BadDriveListStopsTheRun) {
     EXPECT_EXIT(dos_services_start(true), ::testing::ExitedWithCode(125), "BATKIT_DOSVER");
     unsetenv("BATKIT_DOSVER");
 }
+
+TEST_F(DriveMap, DirectoryTextLeadsBackToItsDirectory) {
+    // A host name with characters code page 437 lacks reads with "?" and
+    // still names the same directory when changed back to.
+    fs::create_directories(root / "e" / "Caf\xC3\xA9 \xE2\x82\xAC");
+    ASSERT_TRUE(dos_change_directory("E:\\CAF\x82 ?"));  // 0x82 is e acute
+    std::string text;
+    ASSERT_TRUE(dos_current_directory(5, &text));
+    EXPECT_EQ(text, "Caf\x82 ?");
+    ASSERT_TRUE(dos_change_directory("E:\\"));
+    ASSERT_TRUE(dos_change_directory(("E:\\" + text).c_str()));
+    DrivePath path;
+    ASSERT_TRUE(drive_map_resolve("E:", &path));
+    EXPECT_EQ(path.below, "Caf\xC3\xA9 \xE2\x82\xAC");
+}
