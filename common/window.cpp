@@ -25,17 +25,20 @@ const FrameChars& frame_chars(uint16_t frame_style) {
 
 uint16_t cell(uint8_t ch, uint8_t attr) { return static_cast<uint16_t>(attr << 8 | ch); }
 
-// Sets the attribute of count cells in screen order from (row, col); a run
-// past column 79 goes on at the start of the next row, and cells past the
-// bottom-right corner of the screen are left alone.
-void paint_cells(uint8_t row, uint8_t col, int count, uint8_t attr) {
+// Sets the attribute of count cells in screen order from (row, col): a run
+// past column 79 goes on at the start of the next row. Shadows stop at the
+// bottom-right corner of the screen; window_paint, like every screen
+// operation, does not.
+void paint_cells(uint8_t row, uint8_t col, int count, uint8_t attr, bool stop_at_screen_end) {
     int index = row * kScreenCols + col;
     for (int i = 0; i < count; ++i, ++index) {
-        if (index >= kScreenRows * kScreenCols) return;
+        if (stop_at_screen_end && index >= kScreenRows * kScreenCols) return;
         uint8_t r = static_cast<uint8_t>(index / kScreenCols), c = static_cast<uint8_t>(index % kScreenCols);
         screen_put_cell(r, c, cell(screen_get_cell(r, c) & 0xFF, attr));
     }
 }
+
+void paint_shadow(uint8_t row, uint8_t col, int count) { paint_cells(row, col, count, kWindowShadowAttr, true); }
 
 // One frame line: a left character, `inner` middle characters, a right character.
 void draw_line(uint8_t row, uint8_t left, int inner, uint8_t first, uint8_t middle, uint8_t last, uint8_t attr) {
@@ -62,11 +65,11 @@ void window_draw(const WindowFrame& window) {
     for (int i = 1; i <= inner_height; ++i) {
         uint8_t row = static_cast<uint8_t>(top + i);
         draw_line(row, left, inner_width, frame.vertical, ' ', frame.vertical, attr);
-        paint_cells(row, shadow_col, 2, kWindowShadowAttr);
+        paint_shadow(row, shadow_col, 2);
     }
     draw_line(bottom, left, inner_width, frame.bottom_left, frame.horizontal, frame.bottom_right, attr);
-    paint_cells(bottom, shadow_col, 2, kWindowShadowAttr);
-    paint_cells(static_cast<uint8_t>(bottom + 1), static_cast<uint8_t>(left + 2), inner_width + 2, kWindowShadowAttr);
+    paint_shadow(bottom, shadow_col, 2);
+    paint_shadow(static_cast<uint8_t>(bottom + 1), static_cast<uint8_t>(left + 2), inner_width + 2);
 }
 
 void window_put_text(const WindowFrame& window, int row, int col, const char* text, uint8_t attr) {
@@ -79,9 +82,5 @@ void window_put_count(const WindowFrame& window, int row, int col, const char* t
 }
 
 void window_paint(const WindowFrame& window, int row, int col, int count, uint8_t attr) {
-    int index = window_row(window, row) * kScreenCols + window_col(window, col);
-    for (int i = 0; i < count; ++i, ++index) {
-        uint8_t r = static_cast<uint8_t>(index / kScreenCols), c = static_cast<uint8_t>(index % kScreenCols);
-        screen_put_cell(r, c, cell(screen_get_cell(r, c) & 0xFF, attr));
-    }
+    paint_cells(window_row(window, row), window_col(window, col), count, attr, false);
 }
