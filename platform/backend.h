@@ -25,6 +25,10 @@ public:
     // look again, or nullopt when no key can ever come (the run then stops).
     virtual std::optional<uint64_t> keys_wait(uint64_t now_us) = 0;
 
+    // No key can ever come any more (a key script that has run out): a
+    // program that only polls is stopped after a while instead of spinning.
+    virtual bool keys_exhausted() const { return false; }
+
     // Show page 0 now (terminal); nothing on the virtual PC.
     virtual void present() = 0;
 

@@ -2,6 +2,7 @@
 // asks for a key is a "key look": the backend moves arrived keys into the
 // BIOS buffer (and the key script records its snaps there).
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "pc.h"
@@ -9,6 +10,11 @@
 namespace {
 
 void key_look() { pc().backend->keys_collect(pc().now_us); }
+
+// A program that polls while no key can come any more is stopped after this
+// much emulated time of polling.
+constexpr uint64_t kExhaustedPollingUs = 600'000'000;
+std::optional<uint64_t> g_exhausted_since_us;
 
 [[noreturn]] void stop_without_keys() {
     std::string reason = pc().backend->no_keys_reason();
@@ -20,7 +26,15 @@ void key_look() { pc().backend->keys_collect(pc().now_us); }
 
 bool bios_key_ready() {
     key_look();
-    return pc_key_pending();
+    if (pc_key_pending()) return true;
+    if (!pc().backend->keys_exhausted()) {
+        g_exhausted_since_us.reset();
+    } else if (!g_exhausted_since_us) {
+        g_exhausted_since_us = pc().now_us;
+    } else if (pc().now_us - *g_exhausted_since_us >= kExhaustedPollingUs) {
+        stop_without_keys();
+    }
+    return false;
 }
 
 uint16_t bios_key_read() {

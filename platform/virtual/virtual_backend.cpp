@@ -22,6 +22,8 @@ public:
         return script_->next_due(now_us);
     }
 
+    bool keys_exhausted() const override { return !script_ || script_->exhausted(); }
+
     void present() override {}
     void stdout_write(const char*, std::size_t) override {}
     void console_copy(const char*, std::size_t) override {}
