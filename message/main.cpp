@@ -1,6 +1,7 @@
+#include "message/run.h"
 #include "platform/machine.h"
 
 int main(int argc, char** argv) {
     machine_start(argc, argv);
-    machine_exit(0);
+    velk_main(argc, argv);
 }
