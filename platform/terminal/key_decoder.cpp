@@ -4,6 +4,7 @@
 
 #include <termkey.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "../key_words.h"
@@ -60,6 +61,33 @@ std::optional<uint16_t> pc_word(const TermKeyKey& key) {
     }
 }
 
+constexpr std::string_view kMouseIntro = "\x1b[<";
+
+// How much of the front of bytes can go to termkey: everything before an
+// ESC that begins, or may begin, an SGR mouse report (termkey's terminfo
+// path reads those as old-style reports and leaves the rest as text).
+std::size_t passable(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\x1b') continue;
+        std::string_view rest = bytes.substr(i, kMouseIntro.size());
+        if (kMouseIntro.substr(0, rest.size()) == rest) return i;
+    }
+    return bytes.size();
+}
+
+// An SGR mouse report "ESC [ < b ; x ; y M|m" at the front of bytes: its
+// length when complete, 0 while it may still be one, -1 when it is not.
+int mouse_report_length(std::string_view bytes) {
+    if (bytes.size() < kMouseIntro.size()) return kMouseIntro.substr(0, bytes.size()) == bytes ? 0 : -1;
+    if (bytes.substr(0, kMouseIntro.size()) != kMouseIntro) return -1;
+    for (std::size_t i = kMouseIntro.size(); i < bytes.size() && i < 32; ++i) {
+        char c = bytes[i];
+        if (c == 'M' || c == 'm') return static_cast<int>(i + 1);
+        if (!((c >= '0' && c <= '9') || c == ';')) return -1;
+    }
+    return bytes.size() < 32 ? 0 : -1;
+}
+
 }  // namespace
 
 KeyDecoder::KeyDecoder(const char* term) {
@@ -78,12 +106,17 @@ void KeyDecoder::feed(std::string_view bytes) {
     refill();
 }
 
-void KeyDecoder::refill() {
-    if (!tk_ || waiting_.empty()) return;
-    std::size_t taken = termkey_push_bytes(tk_, waiting_.data(), waiting_.size());
-    if (taken == static_cast<std::size_t>(-1)) return;
-    held_.append(waiting_, 0, taken);
-    waiting_.erase(0, taken);
+void KeyDecoder::refill(std::size_t at_least) {
+    while (tk_ && !waiting_.empty()) {
+        std::size_t length = std::min(std::max(at_least, passable(waiting_)), waiting_.size());
+        at_least = 0;
+        if (length == 0) return;
+        std::size_t taken = termkey_push_bytes(tk_, waiting_.data(), length);
+        if (taken == static_cast<std::size_t>(-1) || taken == 0) return;
+        held_.append(waiting_, 0, taken);
+        waiting_.erase(0, taken);
+        if (taken < length) return;  // termkey's buffer is full
+    }
 }
 
 // Turns a termkey answer into a decoded key, taking the bytes termkey used
@@ -111,6 +144,18 @@ DecodedKey KeyDecoder::take(int result, const void* key_pointer) {
 
 DecodedKey KeyDecoder::next() {
     if (!tk_) return {};
+    if (held_.empty() && !waiting_.empty()) {
+        int length = mouse_report_length(waiting_);
+        if (length == 0) return {DecodedKey::kNeedMore, 0, ""};
+        if (length > 0) {
+            // Mouse reports belong to the mouse driver, not the keyboard.
+            DecodedKey report{DecodedKey::kIgnored, 0, waiting_.substr(0, static_cast<std::size_t>(length))};
+            waiting_.erase(0, static_cast<std::size_t>(length));
+            refill();
+            return report;
+        }
+        refill(kMouseIntro.size());  // not a report after all: plain bytes
+    }
     TermKeyKey key{};
     TermKeyResult result = termkey_getkey(tk_, &key);
     return take(result, &key);
@@ -118,6 +163,7 @@ DecodedKey KeyDecoder::next() {
 
 DecodedKey KeyDecoder::settle() {
     if (!tk_) return {};
+    if (held_.empty()) refill(waiting_.size());  // a cut-off report start counts as typed
     TermKeyKey key{};
     TermKeyResult result = termkey_getkey_force(tk_, &key);
     return take(result, &key);

@@ -47,7 +47,7 @@ public:
 
 private:
     DecodedKey take(int result, const void* key);
-    void refill();
+    void refill(std::size_t at_least = 0);
 
     TermKey* tk_ = nullptr;
     std::string held_;     // bytes inside termkey's buffer, in order

@@ -1,0 +1,96 @@
+// Screen state files and where the terminal keeps them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/screen_file.h"
+#include "platform/terminal/screen_path.h"
+
+namespace {
+
+std::string temp_dir() {
+    std::string pattern = ::testing::TempDir() + "batkit-screen-XXXXXX";
+    char* made = mkdtemp(pattern.data());
+    return made ? made : "";
+}
+
+void write_bytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+TEST(ScreenFile, RoundTripKeepsCellsCursorModeAndBlink) {
+    std::string dir = temp_dir();
+    std::string path = dir + "/screen";
+    ScreenState state;
+    for (int i = 0; i < 4000; ++i) state.cells[i] = static_cast<uint8_t>(i * 7);
+    state.row = 24, state.col = 79, state.start = 0x20, state.end = 0x0C, state.mode = 7, state.blink = false;
+    ASSERT_TRUE(screen_file_save(path, state));
+    struct stat st{};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "readable by the owner only";
+
+    ScreenState loaded;
+    ASSERT_EQ(screen_file_load(path, &loaded), ScreenLoad::kLoaded);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(loaded.cells), 4000), std::string(reinterpret_cast<char*>(state.cells), 4000));
+    EXPECT_EQ(loaded.row, 24);
+    EXPECT_EQ(loaded.col, 79);
+    EXPECT_EQ(loaded.start, 0x20);
+    EXPECT_EQ(loaded.end, 0x0C);
+    EXPECT_EQ(loaded.mode, 7);
+    EXPECT_FALSE(loaded.blink);
+    std::remove(path.c_str());
+    rmdir(dir.c_str());
+}
+
+TEST(ScreenFile, BareScreensAndBrokenFiles) {
+    std::string dir = temp_dir();
+    ScreenState state;
+    write_bytes(dir + "/bare", std::string(4000, 'x'));
+    ASSERT_EQ(screen_file_load(dir + "/bare", &state), ScreenLoad::kLoaded);
+    EXPECT_EQ(state.row, 0);
+    EXPECT_EQ(state.mode, 3);
+    EXPECT_TRUE(state.blink);
+    EXPECT_EQ(state.start & 0x20, 0) << "visible cursor";
+
+    write_bytes(dir + "/short", std::string(3999, 'x'));
+    EXPECT_EQ(screen_file_load(dir + "/short", &state), ScreenLoad::kInvalid);
+    write_bytes(dir + "/magic", std::string(4000, 'x') + "XKS\x01" + std::string(8, '\0'));
+    EXPECT_EQ(screen_file_load(dir + "/magic", &state), ScreenLoad::kInvalid);
+    EXPECT_EQ(screen_file_load(dir + "/missing", &state), ScreenLoad::kMissing);
+    for (const char* name : {"/bare", "/short", "/magic"}) std::remove((dir + name).c_str());
+    rmdir(dir.c_str());
+}
+
+TEST(ScreenPath, KeyNamesTheTerminalAndSession) {
+    EXPECT_EQ(screen_path_key("/dev/pts/3", 1234), "pts-3.s1234");
+    EXPECT_EQ(screen_path_key("/dev/tty1", 7), "tty1.s7");
+    EXPECT_EQ(screen_path_key("/dev/../x", 1), "---x.s1") << "no path separators or dots survive";
+}
+
+TEST(ScreenPath, OnlyAPrivateDirectoryOfThisUserIsUsed) {
+    std::string dir = temp_dir();
+    std::string problem;
+    EXPECT_TRUE(screen_path_private_dir(dir + "/fresh", &problem)) << problem;
+    struct stat st{};
+    ASSERT_EQ(stat((dir + "/fresh").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(screen_path_private_dir(dir + "/fresh", &problem)) << "an existing private directory is fine";
+
+    mkdir((dir + "/open").c_str(), 0700);
+    chmod((dir + "/open").c_str(), 0777);
+    EXPECT_FALSE(screen_path_private_dir(dir + "/open", &problem));
+    ASSERT_EQ(symlink((dir + "/fresh").c_str(), (dir + "/link").c_str()), 0);
+    EXPECT_FALSE(screen_path_private_dir(dir + "/link", &problem)) << "a link may point anywhere";
+    write_bytes(dir + "/file", "x");
+    EXPECT_FALSE(screen_path_private_dir(dir + "/file", &problem));
+    EXPECT_FALSE(problem.empty());
+
+    for (const char* name : {"/link", "/file"}) unlink((dir + name).c_str());
+    for (const char* name : {"/fresh", "/open", ""}) rmdir((dir + name).c_str());
+}
+
+}  // namespace
