@@ -32,6 +32,7 @@ void probe_keys() {
 
 void probe_animate(int frames) {
     char text[32];
+    cursor_move(1, 0);  // the shell's prompt comes below the counter
     for (int i = 0; i < frames; ++i) {
         int length = std::snprintf(text, sizeof text, "frame %d", i + 1);
         screen_put_count(0, 0, length, text, 0x1F);
