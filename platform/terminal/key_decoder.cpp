@@ -88,6 +88,25 @@ int mouse_report_length(std::string_view bytes) {
     return bytes.size() < 32 ? 0 : -1;
 }
 
+// termkey keeps the bytes of control sequences it could not name (and of
+// control strings) in its buffer until the next call, so its buffer count
+// lags for these: their length is worked out here the way termkey reads
+// them. 0 when the key is not of that kind.
+std::size_t deferred_length(const TermKeyKey& key, std::string_view bytes) {
+    bool csi = key.type == TERMKEY_TYPE_UNKNOWN_CSI || key.type == TERMKEY_TYPE_POSITION ||
+               key.type == TERMKEY_TYPE_MODEREPORT;
+    bool string = key.type == TERMKEY_TYPE_DCS || key.type == TERMKEY_TYPE_OSC;
+    if (!csi && !string) return 0;
+    std::size_t start = !bytes.empty() && bytes[0] == '\x1b' ? 2 : 1;
+    for (std::size_t i = start; i < bytes.size(); ++i) {
+        auto b = static_cast<unsigned char>(bytes[i]);
+        if (csi && b >= 0x40 && b <= 0x7E) return i + 1;
+        if (string && b == 0x9C) return i + 1;
+        if (string && b == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '\\') return i + 2;
+    }
+    return 0;
+}
+
 }  // namespace
 
 KeyDecoder::KeyDecoder(const char* term) {
@@ -130,13 +149,22 @@ DecodedKey KeyDecoder::take(int result, const void* key_pointer) {
         return decoded;
     }
     if (result != TERMKEY_RES_KEY) {
+        // Nothing left inside termkey: whatever we still count as held there
+        // went with the last key.
+        if (still_held == 0 && !held_.empty()) {
+            held_.clear();
+            refill();
+            if (!held_.empty()) return next();
+        }
         decoded.kind = holding() ? DecodedKey::kNeedMore : DecodedKey::kNone;
         return decoded;
     }
+    const TermKeyKey& key = *static_cast<const TermKeyKey*>(key_pointer);
+    if (std::size_t deferred = deferred_length(key, held_); deferred > 0) used = deferred;
     decoded.bytes = held_.substr(0, used);
     held_.erase(0, used);
     refill();
-    auto word = pc_word(*static_cast<const TermKeyKey*>(key_pointer));
+    auto word = pc_word(key);
     decoded.kind = word ? DecodedKey::kKey : DecodedKey::kIgnored;
     decoded.word = word.value_or(0);
     return decoded;

@@ -46,6 +46,8 @@ TEST(KeyDecoder, SequencesGiveTheirKeyWords) {
         {"\xc3\xa9", 0x0082}, {"\xc3\xbc", 0x0081}, {"\xc2\xbd", 0x00AB}, {"\xc3\x91", 0x00A5},
         // no PC key: characters the code page lacks, mouse reports
         {"\xe2\x82\xac", 0}, {"\x1b[<0;10;5M", 0},
+        // reports and sequences nobody named pass by whole (termkey settles their bytes late)
+        {"\x1b[?1;2c", 0}, {"\x9b;\xdb@", 0},
     };
     for (const Case& c : cases) {
         KeyDecoder decoder("xterm");
