@@ -141,10 +141,10 @@ public:
     std::optional<uint64_t> keys_wait(uint64_t now_us) override {
         check_signals();
         if (script_) return script_->next_due(now_us);
-        if (input_ended_ && !decoder_->holding()) return std::nullopt;
+        if (input_ended_ && (!decoder_->holding() || settled_)) return std::nullopt;
         pollfd fds[2] = {{input_, POLLIN, 0}, {signals_wake_fd(), POLLIN, 0}};
         int timeout_ms = -1;
-        if (decoder_->holding()) {
+        if (decoder_->holding() && !settled_) {
             int64_t waited_ms = (monotonic_ns() - last_byte_ns_) / 1'000'000;
             timeout_ms = static_cast<int>(std::max<int64_t>(0, kKeyEscapeMs - waited_ms));
         }
@@ -264,6 +264,7 @@ private:
             }
             decoder_->feed(std::string_view(buffer, static_cast<std::size_t>(n)));
             last_byte_ns_ = monotonic_ns();
+            settled_ = false;
         }
     }
 
@@ -274,7 +275,7 @@ private:
             DecodedKey key = decoder_->next();
             if (key.kind == DecodedKey::kNeedMore &&
                 (input_ended_ || monotonic_ns() - last_byte_ns_ >= kKeyEscapeMs * 1'000'000LL))
-                key = decoder_->settle();
+                key = decoder_->settle(), settled_ = true;
             if (key.kind == DecodedKey::kNone || key.kind == DecodedKey::kNeedMore) return;
             keycode_log(key);
             if (key.kind == DecodedKey::kKey) pc_key_push(key.word);
@@ -306,6 +307,7 @@ private:
     int tty_ = -1, input_ = -1, keycodes_ = -1;
     termios saved_{}, raw_{};
     bool raw_on_ = false, stdout_is_tty_ = false, started_ = false, input_ended_ = false;
+    bool settled_ = false;  // held bytes were settled: no escape timeout to wait for until new bytes
     int64_t origin_ns_ = 0, last_byte_ns_ = 0;
     uint64_t frame_index_ = 0;
 };
