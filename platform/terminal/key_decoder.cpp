@@ -100,7 +100,7 @@ std::size_t deferred_length(const TermKeyKey& key, std::string_view bytes) {
     std::size_t start = !bytes.empty() && bytes[0] == '\x1b' ? 2 : 1;
     for (std::size_t i = start; i < bytes.size(); ++i) {
         auto b = static_cast<unsigned char>(bytes[i]);
-        if (csi && b >= 0x40 && b <= 0x7E) return i + 1;
+        if (csi && b >= 0x40 && b < 0x80) return i + 1;  // termkey takes DEL as a final byte too
         if (string && b == 0x9C) return i + 1;
         if (string && b == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '\\') return i + 2;
     }

@@ -47,7 +47,7 @@ TEST(KeyDecoder, SequencesGiveTheirKeyWords) {
         // no PC key: characters the code page lacks, mouse reports
         {"\xe2\x82\xac", 0}, {"\x1b[<0;10;5M", 0},
         // reports and sequences nobody named pass by whole (termkey settles their bytes late)
-        {"\x1b[?1;2c", 0}, {"\x9b;\xdb@", 0},
+        {"\x1b[?1;2c", 0}, {"\x9b;\xdb@", 0}, {"\x9b\x7f", 0},
     };
     for (const Case& c : cases) {
         KeyDecoder decoder("xterm");
