@@ -134,6 +134,11 @@ void backdrop_arguments(const Arguments& args, uint16_t segment, MessagePlan& pl
     messages_read(args, 5, plan, build_page);
 }
 
+// On a POSIX host an absolute file name begins with "/" too: a lone
+// argument with a second "/" can be no option or switch, so it names an
+// argument file ("/home/me/msgs.txt@MAIN").
+bool host_path(const char* word) { return std::strchr(word + 1, '/') != nullptr; }
+
 bool word_is(const char* word, const char* a, const char* b) {
     return strcasecmp(word, a) == 0 || strcasecmp(word, b) == 0;
 }
@@ -157,7 +162,7 @@ MessagePlan command_line_analyse(int argc, const char* const* argv, uint16_t seg
         plan.action = PlanAction::kHelp;
         return plan;
     }
-    if (argc == 2 && args.at(1)[0] == '/') {
+    if (argc == 2 && args.at(1)[0] == '/' && !host_path(args.at(1))) {
         const char* word = args.at(1);
         // The chart and help switches are no options and build no page.
         if (word_is(word, "/c", "/color")) plan.action = PlanAction::kColorChart;

@@ -43,6 +43,7 @@ TEST(CommandLine, HelpChartAndArgumentFileForms) {
         {{"/COLOR"}, PlanAction::kColorChart},
         {{"Hello"}, PlanAction::kArgumentFile},
         {{"file.txt @main"}, PlanAction::kArgumentFile},
+        {{"/home/me/msgs.txt@MAIN"}, PlanAction::kArgumentFile},  // a host path, no option
         {{"/h", "Hello"}, PlanAction::kDraw},    // "/h" is the backdrop text then
         {{"/ask"}, PlanAction::kDraw},
         {{"/x"}, PlanAction::kDraw},
