@@ -61,31 +61,57 @@ std::optional<uint16_t> pc_word(const TermKeyKey& key) {
     }
 }
 
-constexpr std::string_view kMouseIntro = "\x1b[<";
+// Control sequences are looked at here before termkey sees them: termkey
+// reads xterm's SGR mouse reports as old-style reports (leaving the rest as
+// typed text), and it crashes on a sequence with intermediate bytes such as
+// "ESC [ % A". Both kinds, and anything too long to be a key, are passed by
+// here as one ignored event; every other sequence goes to termkey whole.
+enum class Sequence { kPlain, kIncomplete, kOurs };
 
-// How much of the front of bytes can go to termkey: everything before an
-// ESC that begins, or may begin, an SGR mouse report (termkey's terminfo
-// path reads those as old-style reports and leaves the rest as text).
-std::size_t passable(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\x1b') continue;
-        std::string_view rest = bytes.substr(i, kMouseIntro.size());
-        if (kMouseIntro.substr(0, rest.size()) == rest) return i;
+constexpr std::size_t kLongestSequence = 64;
+
+// A CSI starting at bytes[i] (ESC [ or the C1 byte 0x9B): its length and kind.
+Sequence csi_at(std::string_view bytes, std::size_t i, std::size_t* length) {
+    std::size_t intro = bytes[i] == '\x1b' ? 2 : 1;
+    if (intro == 2 && i + 1 >= bytes.size()) return Sequence::kIncomplete;
+    if (intro == 2 && bytes[i + 1] != '[') return Sequence::kPlain;
+    bool unusual = false;
+    for (std::size_t j = i + intro; j < bytes.size(); ++j) {
+        auto b = static_cast<unsigned char>(bytes[j]);
+        if (j - i > kLongestSequence) break;
+        if (b >= 0x40 && b < 0x80) {  // the final byte, as termkey reads it
+            *length = j + 1 - i;
+            bool mouse = j > i + intro && bytes[i + intro] == '<' && (b == 'M' || b == 'm');
+            return mouse || unusual ? Sequence::kOurs : Sequence::kPlain;
+        }
+        if ((b >= 0x20 && b < 0x30) || b >= 0x80) unusual = true;
     }
-    return bytes.size();
+    if (bytes.size() - i <= kLongestSequence) return Sequence::kIncomplete;
+    *length = kLongestSequence;
+    return Sequence::kOurs;
 }
 
-// An SGR mouse report "ESC [ < b ; x ; y M|m" at the front of bytes: its
-// length when complete, 0 while it may still be one, -1 when it is not.
-int mouse_report_length(std::string_view bytes) {
-    if (bytes.size() < kMouseIntro.size()) return kMouseIntro.substr(0, bytes.size()) == bytes ? 0 : -1;
-    if (bytes.substr(0, kMouseIntro.size()) != kMouseIntro) return -1;
-    for (std::size_t i = kMouseIntro.size(); i < bytes.size() && i < 32; ++i) {
-        char c = bytes[i];
-        if (c == 'M' || c == 'm') return static_cast<int>(i + 1);
-        if (!((c >= '0' && c <= '9') || c == ';')) return -1;
+// How much of the front of bytes can go to termkey now: everything before
+// the first control sequence that is incomplete or ours.
+std::size_t passable(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0xC0) {  // a UTF-8 character: its continuation bytes are text
+            ++i;
+            while (i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80) ++i;
+            continue;
+        }
+        if (b != 0x1B && b != 0x9B) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        Sequence kind = csi_at(bytes, i, &length);
+        if (kind != Sequence::kPlain) return i;
+        i += length > 0 ? length : 1;
     }
-    return bytes.size() < 32 ? 0 : -1;
+    return bytes.size();
 }
 
 // termkey keeps the bytes of control sequences it could not name (and of
@@ -97,7 +123,9 @@ std::size_t deferred_length(const TermKeyKey& key, std::string_view bytes) {
                key.type == TERMKEY_TYPE_MODEREPORT;
     bool string = key.type == TERMKEY_TYPE_DCS || key.type == TERMKEY_TYPE_OSC;
     if (!csi && !string) return 0;
-    std::size_t start = !bytes.empty() && bytes[0] == '\x1b' ? 2 : 1;
+    // An extra ESC in front is Alt; then ESC [ / ESC P / ESC ] or one C1 byte.
+    std::size_t at = bytes.size() > 1 && bytes[0] == '\x1b' && bytes[1] == '\x1b' ? 1 : 0;
+    std::size_t start = at < bytes.size() && bytes[at] == '\x1b' ? at + 2 : at + 1;
     for (std::size_t i = start; i < bytes.size(); ++i) {
         auto b = static_cast<unsigned char>(bytes[i]);
         if (csi && b >= 0x40 && b < 0x80) return i + 1;  // termkey takes DEL as a final byte too
@@ -172,17 +200,17 @@ DecodedKey KeyDecoder::take(int result, const void* key_pointer) {
 
 DecodedKey KeyDecoder::next() {
     if (!tk_) return {};
-    if (held_.empty() && !waiting_.empty()) {
-        int length = mouse_report_length(waiting_);
-        if (length == 0) return {DecodedKey::kNeedMore, 0, ""};
-        if (length > 0) {
-            // Mouse reports belong to the mouse driver, not the keyboard.
-            DecodedKey report{DecodedKey::kIgnored, 0, waiting_.substr(0, static_cast<std::size_t>(length))};
-            waiting_.erase(0, static_cast<std::size_t>(length));
+    if (held_.empty() && !waiting_.empty() && passable(waiting_) == 0) {
+        std::size_t length = 0;
+        Sequence kind = csi_at(waiting_, 0, &length);
+        if (kind == Sequence::kIncomplete) return {DecodedKey::kNeedMore, 0, ""};
+        if (kind == Sequence::kOurs) {
+            DecodedKey passed{DecodedKey::kIgnored, 0, waiting_.substr(0, length)};
+            waiting_.erase(0, length);
             refill();
-            return report;
+            return passed;
         }
-        refill(kMouseIntro.size());  // not a report after all: plain bytes
+        refill(1);
     }
     TermKeyKey key{};
     TermKeyResult result = termkey_getkey(tk_, &key);
@@ -191,7 +219,9 @@ DecodedKey KeyDecoder::next() {
 
 DecodedKey KeyDecoder::settle() {
     if (!tk_) return {};
-    if (held_.empty()) refill(waiting_.size());  // a cut-off report start counts as typed
+    // A cut-off sequence start counts as typed (termkey reads it without
+    // the final byte it would need to go wrong).
+    if (held_.empty()) refill(waiting_.size());
     TermKeyKey key{};
     TermKeyResult result = termkey_getkey_force(tk_, &key);
     return take(result, &key);

@@ -47,7 +47,9 @@ TEST(KeyDecoder, SequencesGiveTheirKeyWords) {
         // no PC key: characters the code page lacks, mouse reports
         {"\xe2\x82\xac", 0}, {"\x1b[<0;10;5M", 0},
         // reports and sequences nobody named pass by whole (termkey settles their bytes late)
-        {"\x1b[?1;2c", 0}, {"\x9b;\xdb@", 0}, {"\x9b\x7f", 0},
+        {"\x1b[?1;2c", 0}, {"\x9b;\xdb@", 0}, {"\x9b\x7f", 0}, {"\x1b\x1b[e", 0},
+        // sequences with intermediate bytes (libtermkey would crash on them)
+        {"\x1b[%A", 0}, {"\x9b;%A", 0}, {"\x1b[1 q", 0},
     };
     for (const Case& c : cases) {
         KeyDecoder decoder("xterm");

@@ -159,7 +159,7 @@ TEST(Renderer, ClipsToASmallerTerminal) {
         vt.write(render(renderer, f));
         std::string where = std::to_string(size.rows) + "x" + std::to_string(size.cols);
         expect_shows(vt, f, ColorDepth::kAnsi16, where);
-        f.cells[2 * (size.rows * 80 - 1)] ^= 1;  // last cell of the last visible row
+        f.cells[2 * (std::min(size.rows, 25) * 80 - 1)] ^= 1;  // last cell of the last visible row
         f.cursor_row = 0;
         vt.write(render(renderer, f));
         expect_shows(vt, f, ColorDepth::kAnsi16, where + " diff");
