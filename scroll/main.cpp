@@ -2,11 +2,24 @@
 // or as a rolling bar until a key is pressed. Exit status 0 on every path.
 #include "command_line.h"
 #include "common/help.h"
+#include "common/host_options.h"
 #include "common/screen.h"
 #include "display.h"
 #include "usage.h"
 
+namespace {
+
+constexpr HostOptions kHostOptions = {
+    "pellivan", "2.0",
+    "Usage: pellivan [+COLOUR] OPTION [+COLOUR] [SPEED] [L|R|A] [ROW|COLUMN] \"MESSAGE\"\n"
+    "Scrolls MESSAGE until a key is pressed; SPEED 0-30, direction left, right or alternate.\n"
+    "Options: /row [ROW], /col [COLUMN], /tb, /lr, /peri, /roll, /pauz (no message), /c colour chart.",
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    host_options_handle(argc, argv, kHostOptions);
     machine_start(argc, argv);
     screen_select();
     cursor_hide();
