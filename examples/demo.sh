@@ -13,18 +13,18 @@ if have fenk; then
 fi
 
 if have velk; then
-  velk "Welcome to batkit!" " " "This tour shows what your scripts can do." \
+  velk " batkit " "Welcome to batkit!" " " "This tour shows what your scripts can do." \
        "Every screen waits for a key."
   velk /ask "Shall we look at the clearing effects?"
   if [ $? -eq 1 ] && have fenk; then
     for effect in /wd /hz /vt /in /out /wl /wr /wu; do
       fenk +$((16 * (RANDOM % 7 + 1) + 15)) "$effect"
-      velk "That was fenk $effect." "Press a key for the next one."
+      velk " batkit " "That was fenk $effect." "Press a key for the next one."
     done
   fi
   velk /npt "What is your name?"
   name=${INPUT:-stranger}
-  velk "Hello, $name!" " " "velk /npt handed your answer back in \$INPUT."
+  velk " batkit " "Hello, $name!" " " "velk /npt handed your answer back in \$INPUT."
   velk /td
   velk /dsk
 elif have fenk; then

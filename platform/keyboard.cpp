@@ -1,6 +1,8 @@
 // BIOS keyboard services over the backend's key source. Every call that
 // asks for a key is a "key look": the backend moves arrived keys into the
-// BIOS buffer (and the key script records its snaps there).
+// BIOS buffer (and the key script records its snaps there). Reading a key
+// that a status call has just reported is part of that same look, so a
+// poll (status, then read) is one look, not two.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -38,7 +40,7 @@ bool bios_key_ready() {
 }
 
 uint16_t bios_key_read() {
-    key_look();
+    if (!pc_key_pending()) key_look();
     while (!pc_key_pending()) {
         machine_present();
         std::optional<uint64_t> look_at = pc().backend->keys_wait(pc().now_us);

@@ -106,3 +106,18 @@ TEST(KeyScript, AKeyWaitsWhileTheBufferHoldsOne) {
 }
 
 }  // namespace
+
+// A poll is one look: a snap right after a key shows what the program drew
+// for that key, not the screen of the look that delivered it.
+uint16_t poll() { return bios_key_ready() ? bios_key_read() : 0; }
+
+TEST(KeyScript, ASnapAfterAKeyShowsTheScreenDrawnForIt) {
+    test_machine_reset("x<snap>y");
+    std::size_t before = snaps_so_far().size();
+    EXPECT_EQ(poll(), 0x2D78);
+    pc_page0()[0] = 'X';  // the program draws its answer to x
+    EXPECT_EQ(poll(), 0x1579);
+    nlohmann::json snaps = snaps_so_far();
+    ASSERT_EQ(snaps.size(), before + 1);
+    EXPECT_EQ(snaps.back()["screen"][0].get<std::string>().substr(0, 1), "X");
+}
