@@ -17,9 +17,11 @@ if have velk; then
        "Every screen waits for a key."
   velk /ask "Shall we look at the clearing effects?"
   if [ $? -eq 1 ] && have fenk; then
-    for effect in /wd /hz /vt /in /out /wl /wr /wu; do
-      fenk +$((16 * (RANDOM % 7 + 1) + 15)) "$effect"
-      velk " batkit " "That was fenk $effect." "Press a key for the next one."
+    # Each effect clears, in a new colour, the screen the last one left.
+    set -- 47:/wd 79:/hz 95:/vt 63:/in 111:/out 112:/wl 30:/wr 31:/wu
+    for step; do
+      fenk "+${step%%:*}" "${step#*:}"
+      velk " batkit " "That was fenk ${step#*:}." "Press a key for the next one."
     done
   fi
   velk /npt "What is your name?"
@@ -28,8 +30,8 @@ if have velk; then
   velk /td
   velk /dsk
 elif have fenk; then
-  for effect in /wd /hz /vt /in /out /wl /wr /wu; do
-    fenk +$((16 * (RANDOM % 7 + 1) + 15)) "$effect"
+  for step in 47:/wd 79:/hz 95:/vt 63:/in 111:/out 112:/wl 30:/wr 31:/wu; do
+    fenk "+${step%%:*}" "${step#*:}"
     sleep 0.5
   done
 fi
