@@ -7,24 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_arguments.h"
 #include "clear/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    std::vector<std::string> args{"fenk"};
-    std::string current;
-    for (std::size_t i = 0; i < size && args.size() < 10; ++i) {
-        if (data[i] == 0) {
-            args.push_back(current);
-            current.clear();
-        } else {
-            current += static_cast<char>(data[i]);
-        }
-    }
-    if (args.size() < 10 && !current.empty()) args.push_back(current);
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
+    FuzzCommandLine line = fuzz_command_line("fenk", data, size, 10);
 
-    ClearDecision d = command_line_decide(static_cast<int>(argv.size()), argv.data(), 0x1E);
+    ClearDecision d = command_line_decide(line.argc(), line.argv.data(), 0x1E);
     switch (d.action) {
         case ClearAction::kOption:
             if (!d.option || !d.option->run) std::abort();
@@ -35,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             if (d.rect.left >= d.rect.right || d.rect.right > 79) std::abort();
             break;
         case ClearAction::kUsage:
-            if (argv.size() != 1) std::abort();
+            if (line.argc() != 1) std::abort();
             break;
         case ClearAction::kFill:
         case ClearAction::kIncorrect: break;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_arguments.h"
 #include "scroll/command_line.h"
 #include "scroll/motion.h"
 
@@ -34,20 +35,7 @@ void plan_check(const ScrollPlan& plan) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    std::vector<std::string> args{"pellivan"};
-    std::string current;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0) {
-            args.push_back(current);
-            current.clear();
-        } else {
-            current += static_cast<char>(data[i]);
-        }
-    }
-    if (size > 0) args.push_back(current);
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    argv.push_back(nullptr);
-    plan_check(command_line_parse(static_cast<int>(args.size()), argv.data()));
+    FuzzCommandLine line = fuzz_command_line("pellivan", data, size);
+    plan_check(command_line_parse(line.argc(), line.argv.data()));
     return 0;
 }

@@ -6,23 +6,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "fd_write.h"
 #include "pc.h"
 
 namespace {
 
 constexpr std::size_t kTrailerBytes = 12;
 constexpr char kMagic[] = {'B', 'K', 'S', 1};
-
-bool write_all(int fd, const uint8_t* data, std::size_t length) {
-    while (length > 0) {
-        ssize_t n = ::write(fd, data, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -63,7 +53,7 @@ bool screen_file_save(const std::string& path, const ScreenState& state) {
     std::string temp = path + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
-    bool ok = write_all(fd, buffer, sizeof buffer);
+    bool ok = fd_write_all(fd, buffer, sizeof buffer);
     ok = ::close(fd) == 0 && ok;
     if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
     ::unlink(temp.c_str());

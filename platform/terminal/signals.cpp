@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "../fd_write.h"
 #include "tty.h"
 
 namespace {
@@ -39,7 +40,7 @@ void wake() {
 // Gives the terminal back as the user had it.
 void terminal_give_back() {
     if (g_tty < 0) return;
-    if (g_restore_length > 0) tty_write_all(g_tty, g_restore, static_cast<std::size_t>(g_restore_length));
+    if (g_restore_length > 0) fd_write_all(g_tty, g_restore, static_cast<std::size_t>(g_restore_length));
     if (g_have_modes) tty_restore(g_tty, g_saved);
 }
 

@@ -33,6 +33,7 @@
 #include "renderer.h"
 #include "screen_path.h"
 #include "signals.h"
+#include "../fd_write.h"
 #include "tty.h"
 
 namespace {
@@ -164,7 +165,7 @@ public:
         out_.clear();
         renderer_.render(frame, out_);
         if (out_.empty()) return;
-        tty_write_all(tty_, out_.data(), out_.size());
+        fd_write_all(tty_, out_.data(), out_.size());
         // What to send if the terminal must be given back from a signal handler.
         std::string restore;
         Renderer copy = renderer_;
@@ -174,17 +175,17 @@ public:
 
     void stdout_write(const char* text, std::size_t length) override {
         if (!stdout_is_tty_) {
-            tty_write_all(STDOUT_FILENO, text, length);
+            fd_write_all(STDOUT_FILENO, text, length);
             return;
         }
         // Standard output is the screen we draw: a bell rings it, other
         // text goes onto the PC screen as DOS would show it.
-        if (std::all_of(text, text + length, [](char c) { return c == '\a'; })) tty_write_all(tty_, text, length);
+        if (std::all_of(text, text + length, [](char c) { return c == '\a'; })) fd_write_all(tty_, text, length);
         else console_write(text, length);
     }
 
     void console_copy(const char* text, std::size_t length) override {
-        if (tty_ < 0) tty_write_all(STDERR_FILENO, text, length);
+        if (tty_ < 0) fd_write_all(STDERR_FILENO, text, length);
     }
 
     void finish(bool from_signal) override {
@@ -194,7 +195,7 @@ public:
             out_.clear();
             renderer_.render(frame, out_);
             if (renderer_.painted()) renderer_.finish(frame, out_);
-            tty_write_all(tty_, out_.data(), out_.size());
+            fd_write_all(tty_, out_.data(), out_.size());
         }
         signals_set_restore_bytes("", 0);
         if (raw_on_) tty_restore(tty_, saved_);
@@ -296,7 +297,7 @@ private:
         } else {
             line += "-> (no PC key)\n";
         }
-        tty_write_all(keycodes_, line.data(), line.size());
+        fd_write_all(keycodes_, line.data(), line.size());
     }
 
     std::unique_ptr<KeyScript> script_;

@@ -48,17 +48,6 @@ bool tty_size(int fd, int* rows, int* cols) {
     return true;
 }
 
-bool tty_write_all(int fd, const char* data, std::size_t length) {
-    while (length > 0) {
-        ssize_t n = ::write(fd, data, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 #ifdef BATKIT_HAVE_TINFO
 #include <term.h>
 #undef lines

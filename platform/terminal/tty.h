@@ -18,9 +18,6 @@ void tty_restore(int fd, const termios& saved);
 // Size in cells; false when the terminal does not tell.
 bool tty_size(int fd, int* rows, int* cols);
 
-// Writes everything, retrying after signals (async-signal-safe).
-bool tty_write_all(int fd, const char* data, std::size_t length);
-
 // Number of colours the terminal type has in terminfo (its "colors"); -1
 // when the type is unknown.
 int tty_colors(const char* term);

@@ -52,18 +52,6 @@ protected:
     void write_file(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
 };
 
-void set_clock(int year, int month, int day, int hour, int minute, int second) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    pc().start_time_s = timegm(&tm);
-    pc().start_hundredths = 0;
-    pc().now_us = 0;
-}
 
 }  // namespace
 
@@ -84,12 +72,12 @@ TEST(QueryTime, TwelveHourClockWithAfternoonFlag) {
 
 TEST(QueryTime, FillsTheSharedRecordFromTheClock) {
     test_machine_reset();
-    set_clock(2026, 12, 16, 12, 30, 45);
+    test_machine_set_clock(2026, 12, 16, 12, 30, 45);
     const TimeOfDay& time = query_time();
     EXPECT_EQ(&time, &time_of_day());
     EXPECT_EQ(time.hour, 12);
     EXPECT_EQ(time.afternoon, 1);
-    set_clock(2026, 12, 16, 0, 30, 0);
+    test_machine_set_clock(2026, 12, 16, 0, 30, 0);
     query_time();
     EXPECT_EQ(time_of_day().hour, 12);
     EXPECT_EQ(time_of_day().afternoon, 0);
@@ -97,13 +85,13 @@ TEST(QueryTime, FillsTheSharedRecordFromTheClock) {
 
 TEST(QueryDate, DateAndDayOfWeek) {
     test_machine_reset();
-    set_clock(1999, 12, 31, 23, 59, 0);
+    test_machine_set_clock(1999, 12, 31, 23, 59, 0);
     CalendarDate date = query_date();
     EXPECT_EQ(date.year, 1999);
     EXPECT_EQ(date.month, 12);
     EXPECT_EQ(date.day, 31);
     EXPECT_EQ(date.weekday, 5);
-    set_clock(2000, 1, 1, 0, 0, 0);
+    test_machine_set_clock(2000, 1, 1, 0, 0, 0);
     EXPECT_EQ(query_date().weekday, 6);
 }
 

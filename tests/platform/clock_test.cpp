@@ -9,15 +9,7 @@ namespace {
 
 void start_at(int year, int month, int day, int hour, int minute, int second) {
     test_machine_reset();
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    pc().start_time_s = timegm(&tm);
-    pc().start_hundredths = 0;
+    test_machine_set_clock(year, month, day, hour, minute, second);
 }
 
 }  // namespace

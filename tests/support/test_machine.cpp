@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
@@ -17,6 +18,19 @@ void test_machine_reset(const std::string& keys, uint8_t mode) {
     pc().backend = make_virtual_backend(std::make_unique<KeyScript>(events ? *events : std::vector<ScriptEvent>{}));
     pc_reset(mode);
     video_state_reset();
+}
+
+void test_machine_set_clock(int year, int month, int day, int hour, int minute, int second) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    pc().start_time_s = timegm(&tm);
+    pc().start_hundredths = 0;
+    pc().now_us = 0;
 }
 
 std::string test_row_text(int row) {

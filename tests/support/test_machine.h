@@ -10,6 +10,10 @@
 // keys from the script, clock at 0) and forgets the selected screen.
 void test_machine_reset(const std::string& keys = "", uint8_t mode = 3);
 
+// Sets the local date and time the PC's clock starts from, with the
+// emulated clock back at 0.
+void test_machine_set_clock(int year, int month, int day, int hour, int minute, int second);
+
 // The characters of one screen row of page 0 as text (CP437 bytes).
 std::string test_row_text(int row);
 uint8_t test_attr(int row, int col);
