@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unistd.h>
 
 #include "platform/key_script.h"
 #include "platform/pc.h"
@@ -58,7 +59,8 @@ TEST(KeyScript, BadTextsAreRefusedWithTheirPlace) {
 }
 
 nlohmann::json snaps_so_far() {
-    std::string path = ::testing::TempDir() + "key_script_report.json";
+    // One file per process: ctest runs the tests of this file side by side.
+    std::string path = ::testing::TempDir() + "key_script_report." + std::to_string(getpid()) + ".json";
     EXPECT_TRUE(report_write(path));
     std::ifstream in(path);
     std::stringstream text;
