@@ -40,59 +40,51 @@ void BM_RenderFullRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFullRepaint)->Arg(0)->Arg(1)->ArgName("vga");
 
-// A counter on one row and the cursor moving, as an animated display does.
-void BM_RenderCounterDiff(benchmark::State& state) {
-    RenderFrame f = bench_frame(2);
+// Frames after the first, each changed by `change` (frame, frame number)
+// before it is rendered: the bytes and CPU of a typical diff.
+template <typename Change>
+void bench_diffs(benchmark::State& state, unsigned seed, Change change) {
+    RenderFrame f = bench_frame(seed);
     Renderer renderer;
     std::string out;
     renderer.render(f, out);
     std::size_t bytes = 0;
     unsigned n = 0;
     for (auto _ : state) {
-        std::string text = std::to_string(++n);
-        for (std::size_t i = 0; i < text.size(); ++i) f.cells[2 * (12 * 80 + 40 + i)] = static_cast<uint8_t>(text[i]);
-        f.cursor_col = static_cast<uint8_t>(n % 80);
+        change(f, ++n);
         out.clear();
         renderer.render(f, out);
         bytes += out.size();
     }
     report_bytes(state, bytes);
+}
+
+// A counter on one row and the cursor moving, as an animated display does.
+void BM_RenderCounterDiff(benchmark::State& state) {
+    bench_diffs(state, 2, [](RenderFrame& f, unsigned n) {
+        std::string text = std::to_string(n);
+        for (std::size_t i = 0; i < text.size(); ++i) f.cells[2 * (12 * 80 + 40 + i)] = static_cast<uint8_t>(text[i]);
+        f.cursor_col = static_cast<uint8_t>(n % 80);
+    });
 }
 BENCHMARK(BM_RenderCounterDiff);
 
 // One whole row takes a new colour per frame, as a wipe does.
 void BM_RenderWipeRowDiff(benchmark::State& state) {
-    RenderFrame f = bench_frame(3);
-    Renderer renderer;
-    std::string out;
-    renderer.render(f, out);
-    std::size_t bytes = 0;
-    unsigned n = 0;
-    for (auto _ : state) {
-        int row = static_cast<int>(n++ % 25);
+    bench_diffs(state, 3, [](RenderFrame& f, unsigned n) {
+        int row = static_cast<int>(n % 25);
         uint8_t attr = static_cast<uint8_t>(0x10 + n % 0x70);
-        for (int col = 0; col < 80; ++col) f.cells[2 * (row * 80 + col)] = ' ', f.cells[2 * (row * 80 + col) + 1] = attr;
-        out.clear();
-        renderer.render(f, out);
-        bytes += out.size();
-    }
-    report_bytes(state, bytes);
+        for (int col = 0; col < 80; ++col) {
+            f.cells[2 * (row * 80 + col)] = ' ';
+            f.cells[2 * (row * 80 + col) + 1] = attr;
+        }
+    });
 }
 BENCHMARK(BM_RenderWipeRowDiff);
 
 // A frame boundary with nothing changed: the cost of finding that out.
 void BM_RenderUnchanged(benchmark::State& state) {
-    RenderFrame f = bench_frame(4);
-    Renderer renderer;
-    std::string out;
-    renderer.render(f, out);
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        out.clear();
-        renderer.render(f, out);
-        bytes += out.size();
-    }
-    report_bytes(state, bytes);
+    bench_diffs(state, 4, [](RenderFrame&, unsigned) {});
 }
 BENCHMARK(BM_RenderUnchanged);
 
