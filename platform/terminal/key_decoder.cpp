@@ -114,25 +114,21 @@ std::size_t passable(std::string_view bytes) {
     return bytes.size();
 }
 
-// termkey keeps the bytes of control sequences it could not name (and of
-// control strings) in its buffer until the next call, so its buffer count
-// lags for these: their length is worked out here the way termkey reads
-// them. 0 when the key is not of that kind.
-std::size_t deferred_length(const TermKeyKey& key, std::string_view bytes) {
-    bool csi = key.type == TERMKEY_TYPE_UNKNOWN_CSI || key.type == TERMKEY_TYPE_POSITION ||
-               key.type == TERMKEY_TYPE_MODEREPORT;
-    bool string = key.type == TERMKEY_TYPE_DCS || key.type == TERMKEY_TYPE_OSC;
-    if (!csi && !string) return 0;
-    // An extra ESC in front is Alt; then ESC [ / ESC P / ESC ] or one C1 byte.
-    std::size_t at = bytes.size() > 1 && bytes[0] == '\x1b' && bytes[1] == '\x1b' ? 1 : 0;
-    std::size_t start = at < bytes.size() && bytes[at] == '\x1b' ? at + 2 : at + 1;
-    for (std::size_t i = start; i < bytes.size(); ++i) {
+// termkey answers a control sequence it cannot name (UNKNOWN_CSI) having
+// eaten only its introducer and any ESCs in front (each one Alt, and they
+// nest: ESC ESC ESC [ x is one key); the rest stays in its buffer and is
+// skipped on the next call. So the buffer count stops at the end of the
+// introducer, and the key's length is worked out here from there the way
+// termkey reads the sequence: up to the first byte in 0x40..0x7F (control
+// characters and ESC in between are part of it; DEL counts as final).
+// Everything else termkey eats whole, so its buffer count is exact.
+std::size_t key_length(const TermKeyKey& key, std::string_view bytes, std::size_t eaten) {
+    if (key.type != TERMKEY_TYPE_UNKNOWN_CSI) return eaten;
+    for (std::size_t i = eaten; i < bytes.size(); ++i) {
         auto b = static_cast<unsigned char>(bytes[i]);
-        if (csi && b >= 0x40 && b < 0x80) return i + 1;  // termkey takes DEL as a final byte too
-        if (string && b == 0x9C) return i + 1;
-        if (string && b == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '\\') return i + 2;
+        if (b >= 0x40 && b < 0x80) return i + 1;
     }
-    return 0;
+    return eaten;
 }
 
 }  // namespace
@@ -177,8 +173,10 @@ DecodedKey KeyDecoder::take(int result, const void* key_pointer) {
         return decoded;
     }
     if (result != TERMKEY_RES_KEY) {
-        // Nothing left inside termkey: whatever we still count as held there
-        // went with the last key.
+        // Nothing left inside termkey but bytes still counted as held there
+        // would mean the accounting went out of step (it must not: the fuzz
+        // target checks it); start again from termkey's view rather than
+        // wait on bytes that will never make a key.
         if (still_held == 0 && !held_.empty()) {
             held_.clear();
             refill();
@@ -188,7 +186,7 @@ DecodedKey KeyDecoder::take(int result, const void* key_pointer) {
         return decoded;
     }
     const TermKeyKey& key = *static_cast<const TermKeyKey*>(key_pointer);
-    if (std::size_t deferred = deferred_length(key, held_); deferred > 0) used = deferred;
+    used = key_length(key, held_, used);
     decoded.bytes = held_.substr(0, used);
     held_.erase(0, used);
     refill();

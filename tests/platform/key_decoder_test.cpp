@@ -48,6 +48,8 @@ TEST(KeyDecoder, SequencesGiveTheirKeyWords) {
         {"\xe2\x82\xac", 0}, {"\x1b[<0;10;5M", 0},
         // reports and sequences nobody named pass by whole (termkey settles their bytes late)
         {"\x1b[?1;2c", 0}, {"\x9b;\xdb@", 0}, {"\x9b\x7f", 0}, {"\x1b\x1b[e", 0},
+        // each extra ESC in front is one more Alt; ESC inside a sequence is part of it
+        {"\x1b\x1b\x1b[x", 0}, {"\x1b\x1b\x1b[\x1bk", 0},
         // sequences with intermediate bytes (libtermkey would crash on them)
         {"\x1b[%A", 0}, {"\x9b;%A", 0}, {"\x1b[1 q", 0},
     };
@@ -91,6 +93,32 @@ TEST(KeyDecoder, KeysArriveInOrderFromOneRead) {
     std::vector<uint16_t> words;
     for (const DecodedKey& key : decode_all(decoder)) words.push_back(key.word);
     EXPECT_EQ(words, (std::vector<uint16_t>{0x1E61, 0x3062, 0x4800, 0, 0x2E63, 0x1C0D, 0x011B}));
+}
+
+TEST(KeyDecoder, EveryByteGoesToExactlyOneKeyInOrder) {
+    // Invalid UTF-8, Tab, a sequence behind two Alt ESCs with an ESC inside
+    // it, text, and Alt+<, arriving one byte per read.
+    const std::string input = "\xff\t\xfc\x1b\x1b\x1b[\x1bkey_f59\xff\xff\xdb\xf8\x1b<";
+    KeyDecoder decoder("xterm");
+    std::vector<DecodedKey> keys;
+    for (char c : input) {
+        decoder.feed(std::string(1, c));
+        for (DecodedKey key = decoder.next(); key.kind == DecodedKey::kKey || key.kind == DecodedKey::kIgnored;
+             key = decoder.next())
+            keys.push_back(key);
+    }
+    for (const DecodedKey& key : decode_all(decoder)) keys.push_back(key);
+    std::vector<uint16_t> words;
+    std::string bytes;
+    for (const DecodedKey& key : keys) {
+        words.push_back(key.word);
+        bytes += key.bytes;
+    }
+    EXPECT_EQ(words, (std::vector<uint16_t>{0, 0x0F09, 0, 0, 0x1265, 0x1579, 0x0C5F, 0x2166, 0x0635, 0x0A39, 0, 0, 0,
+                                            0, 0x3300}));
+    EXPECT_EQ(bytes, input);
+    ASSERT_GE(keys.size(), 4u);
+    EXPECT_EQ(keys[3].bytes, "\x1b\x1b\x1b[\x1bk");
 }
 
 TEST(KeyDecoder, LongPastesAreNotLost) {
