@@ -91,6 +91,18 @@ Sequence csi_at(std::string_view bytes, std::size_t i, std::size_t* length) {
     return Sequence::kOurs;
 }
 
+// The bytes termkey reads as one UTF-8 character after the lead byte b
+// (0xC0 and up). Continuation bytes past these start a new key, and one
+// of them may be the C1 byte 0x9B that begins a sequence.
+std::size_t utf8_length(unsigned char b) {
+    if (b < 0xE0) return 2;
+    if (b < 0xF0) return 3;
+    if (b < 0xF8) return 4;
+    if (b < 0xFC) return 5;
+    if (b < 0xFE) return 6;
+    return 1;
+}
+
 // How much of the front of bytes can go to termkey now: everything before
 // the first control sequence that is incomplete or ours.
 std::size_t passable(std::string_view bytes) {
@@ -98,8 +110,9 @@ std::size_t passable(std::string_view bytes) {
     while (i < bytes.size()) {
         auto b = static_cast<unsigned char>(bytes[i]);
         if (b >= 0xC0) {  // a UTF-8 character: its continuation bytes are text
+            std::size_t end = i + utf8_length(b);
             ++i;
-            while (i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80) ++i;
+            while (i < end && i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80) ++i;
             continue;
         }
         if (b != 0x1B && b != 0x9B) {

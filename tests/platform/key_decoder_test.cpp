@@ -96,29 +96,43 @@ TEST(KeyDecoder, KeysArriveInOrderFromOneRead) {
 }
 
 TEST(KeyDecoder, EveryByteGoesToExactlyOneKeyInOrder) {
-    // Invalid UTF-8, Tab, a sequence behind two Alt ESCs with an ESC inside
-    // it, text, and Alt+<, arriving one byte per read.
-    const std::string input = "\xff\t\xfc\x1b\x1b\x1b[\x1bkey_f59\xff\xff\xdb\xf8\x1b<";
-    KeyDecoder decoder("xterm");
-    std::vector<DecodedKey> keys;
-    for (char c : input) {
-        decoder.feed(std::string(1, c));
-        for (DecodedKey key = decoder.next(); key.kind == DecodedKey::kKey || key.kind == DecodedKey::kIgnored;
-             key = decoder.next())
-            keys.push_back(key);
+    struct Run {
+        std::string input;
+        std::vector<uint16_t> words;
+        std::string sequence;  // the bytes of the one unnamed sequence in it
+    };
+    const Run runs[] = {
+        // invalid UTF-8, Tab, a sequence behind two Alt ESCs with an ESC inside it, text, Alt+<
+        {"\xff\t\xfc\x1b\x1b\x1b[\x1bkey_f59\xff\xff\xdb\xf8\x1b<",
+         {0, 0x0F09, 0, 0, 0x1265, 0x1579, 0x0C5F, 0x2166, 0x0635, 0x0A39, 0, 0, 0, 0, 0x3300},
+         "\x1b\x1b\x1b[\x1bk"},
+        // a C1 CSI right after a character (an invalid one, then e acute) begins a
+        // sequence of its own; with an intermediate byte it is passed by whole
+        {"\xff\x9b;%A\xc3\xa9\x9b!H", {0, 0, 0x0082, 0}, "\x9b;%A"},
+    };
+    for (const Run& run : runs) {
+        // one byte per read, the hardest cut for held sequences
+        KeyDecoder decoder("xterm");
+        std::vector<DecodedKey> keys;
+        for (char c : run.input) {
+            decoder.feed(std::string(1, c));
+            for (DecodedKey key = decoder.next(); key.kind == DecodedKey::kKey || key.kind == DecodedKey::kIgnored;
+                 key = decoder.next())
+                keys.push_back(key);
+        }
+        for (const DecodedKey& key : decode_all(decoder)) keys.push_back(key);
+        std::vector<uint16_t> words;
+        std::string bytes;
+        bool sequence_whole = false;
+        for (const DecodedKey& key : keys) {
+            words.push_back(key.word);
+            bytes += key.bytes;
+            sequence_whole |= key.bytes == run.sequence;
+        }
+        EXPECT_EQ(words, run.words) << run.input;
+        EXPECT_EQ(bytes, run.input);
+        EXPECT_TRUE(sequence_whole) << run.input;
     }
-    for (const DecodedKey& key : decode_all(decoder)) keys.push_back(key);
-    std::vector<uint16_t> words;
-    std::string bytes;
-    for (const DecodedKey& key : keys) {
-        words.push_back(key.word);
-        bytes += key.bytes;
-    }
-    EXPECT_EQ(words, (std::vector<uint16_t>{0, 0x0F09, 0, 0, 0x1265, 0x1579, 0x0C5F, 0x2166, 0x0635, 0x0A39, 0, 0, 0,
-                                            0, 0x3300}));
-    EXPECT_EQ(bytes, input);
-    ASSERT_GE(keys.size(), 4u);
-    EXPECT_EQ(keys[3].bytes, "\x1b\x1b\x1b[\x1bk");
 }
 
 TEST(KeyDecoder, LongPastesAreNotLost) {
