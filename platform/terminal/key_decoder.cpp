@@ -64,11 +64,31 @@ std::optional<uint16_t> pc_word(const TermKeyKey& key) {
 // Control sequences are looked at here before termkey sees them: termkey
 // reads xterm's SGR mouse reports as old-style reports (leaving the rest as
 // typed text), and it crashes on a sequence with intermediate bytes such as
-// "ESC [ % A". Both kinds, and anything too long to be a key, are passed by
-// here as one ignored event; every other sequence goes to termkey whole.
+// "ESC [ % A". It also reads past its 16 parameter slots when a sequence
+// has more, and reads the code point of "ESC [ ... u" from a slot nothing
+// filled when the first parameter is missing. All these kinds, and anything
+// too long to be a key, are passed by here as one ignored event; every other
+// sequence goes to termkey whole.
 enum class Sequence { kPlain, kIncomplete, kOurs };
 
 constexpr std::size_t kLongestSequence = 64;
+
+// The parameters of a key sent as "ESC [ code point ; modifiers u": plain
+// numbers of a sane size, the code point present.
+bool code_point_parameters(std::string_view parameters) {
+    std::size_t digits = 0;
+    for (std::size_t k = 0; k < parameters.size(); ++k) {
+        char c = parameters[k];
+        if (c == ';' && k > 0) {
+            digits = 0;
+        } else if (c >= '0' && c <= '9' && ++digits <= 7) {
+            continue;
+        } else {
+            return false;
+        }
+    }
+    return !parameters.empty() && parameters[0] != ';';
+}
 
 // A CSI starting at bytes[i] (ESC [ or the C1 byte 0x9B): its length and kind.
 Sequence csi_at(std::string_view bytes, std::size_t i, std::size_t* length) {
@@ -82,7 +102,10 @@ Sequence csi_at(std::string_view bytes, std::size_t i, std::size_t* length) {
         if (b >= 0x40 && b < 0x80) {  // the final byte, as termkey reads it
             *length = j + 1 - i;
             bool mouse = j > i + intro && bytes[i + intro] == '<' && (b == 'M' || b == 'm');
-            return mouse || unusual ? Sequence::kOurs : Sequence::kPlain;
+            std::string_view parameters = bytes.substr(i + intro, j - i - intro);
+            bool unsafe = std::count(parameters.begin(), parameters.end(), ';') >= 16 ||
+                          (b == 'u' && !code_point_parameters(parameters));
+            return mouse || unusual || unsafe ? Sequence::kOurs : Sequence::kPlain;
         }
         if ((b >= 0x20 && b < 0x30) || b >= 0x80) unusual = true;
     }

@@ -52,6 +52,10 @@ TEST(KeyDecoder, SequencesGiveTheirKeyWords) {
         {"\x1b\x1b\x1b[x", 0}, {"\x1b\x1b\x1b[\x1bk", 0},
         // sequences with intermediate bytes (libtermkey would crash on them)
         {"\x1b[%A", 0}, {"\x9b;%A", 0}, {"\x1b[1 q", 0},
+        // keys by code point, and forms libtermkey would read out of bounds (no code
+        // point, more than 16 parameters)
+        {"\x1b[97;5u", 0x1E01}, {"\x1b[u", 0}, {"\x1b[;5u", 0}, {"\x1b[\x01u", 0},
+        {"\x1b[;;;;;;;;;;;;;;;;1A", 0},
     };
     for (const Case& c : cases) {
         KeyDecoder decoder("xterm");
