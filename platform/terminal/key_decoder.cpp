@@ -62,13 +62,13 @@ std::optional<uint16_t> pc_word(const TermKeyKey& key) {
 }
 
 // Control sequences are looked at here before termkey sees them: termkey
-// reads xterm's SGR mouse reports as old-style reports (leaving the rest as
-// typed text), and it crashes on a sequence with intermediate bytes such as
-// "ESC [ % A". It also reads past its 16 parameter slots when a sequence
-// has more, and reads the code point of "ESC [ ... u" from a slot nothing
-// filled when the first parameter is missing. All these kinds, and anything
-// too long to be a key, are passed by here as one ignored event; every other
-// sequence goes to termkey whole.
+// reads xterm's SGR mouse reports (and anything else beginning "ESC [ <")
+// as old-style reports, leaving the rest as typed text, and it crashes on a
+// sequence with intermediate bytes such as "ESC [ % A". It also writes past
+// its 16 parameter slots when a sequence has more, and reads the code point
+// of "ESC [ ... u" from a slot nothing filled when the first parameter is
+// missing. All these kinds, and anything too long to be a key, are passed
+// by here as one ignored event; every other sequence goes to termkey whole.
 enum class Sequence { kPlain, kIncomplete, kOurs };
 
 constexpr std::size_t kLongestSequence = 64;
@@ -101,7 +101,9 @@ Sequence csi_at(std::string_view bytes, std::size_t i, std::size_t* length) {
         if (j - i > kLongestSequence) break;
         if (b >= 0x40 && b < 0x80) {  // the final byte, as termkey reads it
             *length = j + 1 - i;
-            bool mouse = j > i + intro && bytes[i + intro] == '<' && (b == 'M' || b == 'm');
+            // termkey takes "ESC [ <" for an old-style mouse report and reads the
+            // next three bytes raw, whatever follows; only SGR mouse reports begin so
+            bool mouse = j > i + intro && bytes[i + intro] == '<';
             std::string_view parameters = bytes.substr(i + intro, j - i - intro);
             bool unsafe = std::count(parameters.begin(), parameters.end(), ';') >= 16 ||
                           (b == 'u' && !code_point_parameters(parameters));

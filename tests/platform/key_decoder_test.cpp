@@ -56,6 +56,8 @@ TEST(KeyDecoder, SequencesGiveTheirKeyWords) {
         // point, more than 16 parameters)
         {"\x1b[97;5u", 0x1E01}, {"\x1b[u", 0}, {"\x1b[;5u", 0}, {"\x1b[\x01u", 0},
         {"\x1b[;;;;;;;;;;;;;;;;1A", 0},
+        // "ESC [ <" is a mouse report to libtermkey whatever follows
+        {"\x1b[<2\x1b\x1b[", 0},
     };
     for (const Case& c : cases) {
         KeyDecoder decoder("xterm");
