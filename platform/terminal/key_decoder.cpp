@@ -61,33 +61,48 @@ std::optional<uint16_t> pc_word(const TermKeyKey& key) {
     }
 }
 
-// Control sequences are looked at here before termkey sees them: termkey
-// reads xterm's SGR mouse reports (and anything else beginning "ESC [ <")
-// as old-style reports, leaving the rest as typed text, and it crashes on a
-// sequence with intermediate bytes such as "ESC [ % A". It also writes past
-// its 16 parameter slots when a sequence has more, and reads the code point
-// of "ESC [ ... u" from a slot nothing filled when the first parameter is
-// missing. All these kinds, and anything too long to be a key, are passed
-// by here as one ignored event; every other sequence goes to termkey whole.
+// Control sequences are looked at here before termkey sees them, and only
+// the plain shapes keys have reach it: an optional private marker, then
+// numbers separated by ';'. termkey mishandles the rest: it reads anything
+// beginning "ESC [ <" (xterm's SGR mouse reports) and "ESC [ M" as old-style
+// mouse reports with three raw bytes after them, crashes on intermediate
+// bytes ("ESC [ % A"), writes past its 16 parameter slots, and reads the
+// number of "ESC [ u" or "ESC [ ~" from a slot nothing filled when the first
+// parameter is missing. All these, and anything too long to be a key, are
+// passed by here as one ignored event; every other sequence goes to termkey
+// whole.
 enum class Sequence { kPlain, kIncomplete, kOurs };
 
 constexpr std::size_t kLongestSequence = 64;
 
-// The parameters of a key sent as "ESC [ code point ; modifiers u": plain
-// numbers of a sane size, the code point present.
-bool code_point_parameters(std::string_view parameters) {
-    std::size_t digits = 0;
-    for (std::size_t k = 0; k < parameters.size(); ++k) {
+// Parameters termkey reads safely for the final byte: an optional private
+// marker other than '<', then at most 16 numbers of up to 7 digits separated
+// by ';', the first one present where it names the key.
+bool parameters_plain(std::string_view parameters, unsigned char final) {
+    std::size_t k = !parameters.empty() && parameters[0] >= '=' && parameters[0] <= '?' ? 1 : 0;
+    std::size_t digits = 0, fields = 1;
+    bool first_present = false;
+    for (; k < parameters.size(); ++k) {
         char c = parameters[k];
-        if (c == ';' && k > 0) {
+        if (c == ';') {
             digits = 0;
+            if (++fields > 16) return false;
         } else if (c >= '0' && c <= '9' && ++digits <= 7) {
-            continue;
+            first_present |= fields == 1;
         } else {
             return false;
         }
     }
-    return !parameters.empty() && parameters[0] != ';';
+    return first_present || (final != 'u' && final != '~');
+}
+
+// termkey reads "ESC [ M" with fewer than three parameters as an old-style
+// mouse report: three raw bytes follow it.
+bool old_mouse_report(std::string_view parameters, unsigned char final) {
+    if (final != 'M' || (!parameters.empty() && parameters[0] >= '<' && parameters[0] <= '?')) return false;
+    std::size_t fields = std::count(parameters.begin(), parameters.end(), ';');
+    if (!parameters.empty() && parameters.back() != ';') ++fields;
+    return fields < 3;
 }
 
 // A CSI starting at bytes[i] (ESC [ or the C1 byte 0x9B): its length and kind.
@@ -95,21 +110,19 @@ Sequence csi_at(std::string_view bytes, std::size_t i, std::size_t* length) {
     std::size_t intro = bytes[i] == '\x1b' ? 2 : 1;
     if (intro == 2 && i + 1 >= bytes.size()) return Sequence::kIncomplete;
     if (intro == 2 && bytes[i + 1] != '[') return Sequence::kPlain;
-    bool unusual = false;
-    for (std::size_t j = i + intro; j < bytes.size(); ++j) {
+    for (std::size_t j = i + intro; j < bytes.size() && j - i <= kLongestSequence; ++j) {
         auto b = static_cast<unsigned char>(bytes[j]);
-        if (j - i > kLongestSequence) break;
-        if (b >= 0x40 && b < 0x80) {  // the final byte, as termkey reads it
-            *length = j + 1 - i;
-            // termkey takes "ESC [ <" for an old-style mouse report and reads the
-            // next three bytes raw, whatever follows; only SGR mouse reports begin so
-            bool mouse = j > i + intro && bytes[i + intro] == '<';
-            std::string_view parameters = bytes.substr(i + intro, j - i - intro);
-            bool unsafe = std::count(parameters.begin(), parameters.end(), ';') >= 16 ||
-                          (b == 'u' && !code_point_parameters(parameters));
-            return mouse || unusual || unsafe ? Sequence::kOurs : Sequence::kPlain;
+        if (b < 0x40 || b >= 0x80) continue;
+        // the final byte, as termkey reads it
+        *length = j + 1 - i;
+        std::string_view parameters = bytes.substr(i + intro, j - i - intro);
+        if (old_mouse_report(parameters, b)) {
+            if (bytes.size() < i + *length + 3) return Sequence::kIncomplete;
+            *length += 3;
+            return Sequence::kOurs;
         }
-        if ((b >= 0x20 && b < 0x30) || b >= 0x80) unusual = true;
+        bool mouse = !parameters.empty() && parameters[0] == '<';
+        return mouse || !parameters_plain(parameters, b) ? Sequence::kOurs : Sequence::kPlain;
     }
     if (bytes.size() - i <= kLongestSequence) return Sequence::kIncomplete;
     *length = kLongestSequence;

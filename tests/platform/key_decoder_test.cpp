@@ -48,14 +48,17 @@ TEST(KeyDecoder, SequencesGiveTheirKeyWords) {
         {"\xe2\x82\xac", 0}, {"\x1b[<0;10;5M", 0},
         // reports and sequences nobody named pass by whole (termkey settles their bytes late)
         {"\x1b[?1;2c", 0}, {"\x9b;\xdb@", 0}, {"\x9b\x7f", 0}, {"\x1b\x1b[e", 0},
-        // each extra ESC in front is one more Alt; ESC inside a sequence is part of it
-        {"\x1b\x1b\x1b[x", 0}, {"\x1b\x1b\x1b[\x1bk", 0},
+        // each extra ESC in front is one more Alt
+        {"\x1b\x1b\x1b[x", 0},
         // sequences with intermediate bytes (libtermkey would crash on them)
         {"\x1b[%A", 0}, {"\x9b;%A", 0}, {"\x1b[1 q", 0},
         // keys by code point, and forms libtermkey would read out of bounds (no code
         // point, more than 16 parameters)
-        {"\x1b[97;5u", 0x1E01}, {"\x1b[u", 0}, {"\x1b[;5u", 0}, {"\x1b[\x01u", 0},
-        {"\x1b[;;;;;;;;;;;;;;;;1A", 0},
+        {"\x1b[97;5u", 0x1E01}, {"\x1b[u", 0}, {"\x1b[;5u", 0}, {"\x1b[~", 0}, {"\x1b[;;;;;;;;;;;;;;;;1A", 0},
+        // control characters inside a sequence are part of it
+        {"\x1b[\x01u", 0}, {"\x1b[\x1bk", 0},
+        // an old-style mouse report takes three raw bytes
+        {"\x1b[Mab\x9b", 0},
         // "ESC [ <" is a mouse report to libtermkey whatever follows
         {"\x1b[<2\x1b\x1b[", 0},
     };
@@ -108,13 +111,16 @@ TEST(KeyDecoder, EveryByteGoesToExactlyOneKeyInOrder) {
         std::string sequence;  // the bytes of the one unnamed sequence in it
     };
     const Run runs[] = {
-        // invalid UTF-8, Tab, a sequence behind two Alt ESCs with an ESC inside it, text, Alt+<
+        // invalid UTF-8, Tab, Alt+Esc, a sequence with an ESC inside it, text, Alt+<
         {"\xff\t\xfc\x1b\x1b\x1b[\x1bkey_f59\xff\xff\xdb\xf8\x1b<",
-         {0, 0x0F09, 0, 0, 0x1265, 0x1579, 0x0C5F, 0x2166, 0x0635, 0x0A39, 0, 0, 0, 0, 0x3300},
-         "\x1b\x1b\x1b[\x1bk"},
+         {0, 0x0F09, 0, 0x0100, 0, 0x1265, 0x1579, 0x0C5F, 0x2166, 0x0635, 0x0A39, 0, 0, 0, 0, 0x3300},
+         "\x1b[\x1bk"},
         // a C1 CSI right after a character (an invalid one, then e acute) begins a
         // sequence of its own; with an intermediate byte it is passed by whole
         {"\xff\x9b;%A\xc3\xa9\x9b!H", {0, 0, 0x0082, 0}, "\x9b;%A"},
+        // the raw bytes of an old-style mouse report end inside a character, so
+        // the C1 CSI after them begins a sequence
+        {"\x1b[Mab\xc4\x9b~", {0, 0}, "\x1b[Mab\xc4"},
     };
     for (const Run& run : runs) {
         // one byte per read, the hardest cut for held sequences
