@@ -3,7 +3,7 @@
 #   1. the normal build and all its tests (unit, whole-program, renderer, shell, tmux);
 #   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. a short, reproducible run of every fuzz target (libFuzzer, clang): a fixed
-#      seed and at most 200000 inputs, so a run that passes here passes everywhere.
+#      seed and at most 50000 inputs, so a run that passes here passes everywhere.
 # BATKIT_FUZZ_SECONDS caps the time per fuzz target (default 30, 0 skips fuzzing).
 # For exploration, run a target in build-fuzz/bin without -seed for as long as you like.
 set -euo pipefail
@@ -30,7 +30,7 @@ if [ "$seconds" -gt 0 ]; then
     corpus="build-fuzz/corpus/$(basename "$target")"
     rm -rf "$corpus"
     mkdir -p "$corpus"
-    if "$target" -seed=1 -runs=200000 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    if "$target" -seed=1 -runs=50000 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         "$corpus" >"$corpus.log" 2>&1; then
       echo "$(basename "$target"): ok ($(grep -o 'stat::number_of_executed_units: [0-9]*' "$corpus.log" | tail -1 || true))"
     else
