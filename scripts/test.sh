@@ -3,7 +3,7 @@
 #   1. the normal build and all its tests (unit, whole-program, renderer, shell, tmux);
 #   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. a short, reproducible run of every fuzz target (libFuzzer, clang): a fixed
-#      seed and at most 50000 inputs, so a run that passes here passes everywhere.
+#      seed and at most 50000 inputs, so the runs are short and repeatable.
 # BATKIT_FUZZ_SECONDS caps the time per fuzz target (default 30, 0 skips fuzzing).
 # For exploration, run a target in build-fuzz/bin without -seed for as long as you like.
 set -euo pipefail
