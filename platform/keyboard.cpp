@@ -52,3 +52,11 @@ uint16_t bios_key_read() {
 }
 
 uint8_t bios_shift_state() { return pc().bda[0x17]; }
+
+uint32_t key_wait_steps(uint32_t steps, uint32_t step_us) {
+    for (uint32_t waited = 0; waited < steps; ++waited) {
+        if (bios_key_ready()) return waited;
+        bios_wait_us(step_us);
+    }
+    return steps;
+}

@@ -90,10 +90,40 @@ bool video_blink();
 constexpr uint16_t kKeyEsc = 0x011B;
 constexpr uint16_t kKeyEnter = 0x1C0D;
 constexpr uint16_t kKeyBackspace = 0x0E08;
+constexpr uint16_t kKeyTab = 0x0F09;
+constexpr uint16_t kKeySpace = 0x3920;
+constexpr uint16_t kKeyUp = 0x4800;
+constexpr uint16_t kKeyDown = 0x5000;
+constexpr uint16_t kKeyLeft = 0x4B00;
+constexpr uint16_t kKeyRight = 0x4D00;
+constexpr uint16_t kKeyHome = 0x4700;
+constexpr uint16_t kKeyEnd = 0x4F00;
+constexpr uint16_t kKeyPgUp = 0x4900;
+constexpr uint16_t kKeyPgDn = 0x5100;
+constexpr uint16_t kKeyIns = 0x5200;
+constexpr uint16_t kKeyDel = 0x5300;
+constexpr uint16_t kKeyF1 = 0x3B00;   // F1-F10 are 0x3B00-0x4400 in order
+constexpr uint16_t kKeyF10 = 0x4400;
+constexpr uint16_t kKeyF11 = 0x8500;
+constexpr uint16_t kKeyF12 = 0x8600;
+constexpr uint16_t kKeyCtrlC = 0x2E03;
+constexpr uint16_t kKeyCtrlS = 0x1F13;
+constexpr uint16_t key_word_f(int n) {  // F1..F12
+    return n <= 10 ? static_cast<uint16_t>(kKeyF1 + (n - 1) * 0x100) : static_cast<uint16_t>(kKeyF11 + (n - 11) * 0x100);
+}
 
 bool bios_key_ready();        // INT 16h function 01h: a key is waiting (a key look)
 uint16_t bios_key_read();     // INT 16h function 00h: waits for a key, removes it
 uint8_t bios_shift_state();   // INT 16h function 02h: 0x10 Scroll, 0x20 Num, 0x40 Caps
+
+// The waiting service: the idle loop "look for a key; if none, wait step_us"
+// run up to `steps` times, answered as soon as a key is waiting (the key
+// stays in the buffer for bios_key_read). Answers the number of whole steps
+// waited before the look that found the key, or `steps` when none came.
+// Emulated time and key looks are exactly those of the polling loop; the
+// terminal backend sleeps in poll() meanwhile, so waiting costs no CPU and a
+// key that arrives mid-step is taken at once.
+uint32_t key_wait_steps(uint32_t steps, uint32_t step_us);
 
 // ---------------------------------------------------------------- time
 
@@ -171,6 +201,28 @@ struct DosFileEntry {
 // Function 4Eh: first entry matching the pattern (DOS wildcards, names
 // compared without regard to case) whose attributes fit the search attributes.
 bool dos_find_first(const char* pattern, uint8_t search_attributes, DosFileEntry* entry);
+
+// DOS files (INT 21h functions 3Dh, 3Fh, 42h, 3Eh), read-only. The path may
+// be DOS style (C:\MENUS\M.TXT, \TMP\X, C:m.txt) or host style,
+// in code page 437 as the program's arguments are; names are found without
+// regard to case through the drive map. Only regular files open: a
+// directory, FIFO or device answers -1, never blocks.
+int dos_file_open(const char* path);                               // handle, or -1
+long dos_file_read(int handle, void* buffer, std::size_t bytes);   // bytes read, 0 at end, -1 error
+bool dos_file_seek(int handle, uint64_t offset);                   // from the start of the file
+uint64_t dos_file_size(int handle);
+void dos_file_close(int handle);
+
+// ---------------------------------------------------------------- mouse driver
+// INT 33h. Positions are in driver units (a text cell is 8 x 8); buttons
+// bit 0 left, 1 right, 2 middle. Call reset first; the others only when it
+// answered a driver. BATKIT_MOUSE=none removes the driver.
+int mouse_driver_reset();                                          // buttons, or -1: no driver
+void mouse_driver_show();                                          // function 1 (undoes one hide)
+void mouse_driver_hide();                                          // function 2
+uint16_t mouse_driver_state(uint16_t* x, uint16_t* y);             // function 3: buttons
+void mouse_driver_move(uint16_t x, uint16_t y);                    // function 4
+void mouse_driver_text_pointer(uint16_t type, uint16_t screen_mask, uint16_t pointer_mask);  // 0Ah
 
 // ---------------------------------------------------------------- BIOS and driver queries
 
