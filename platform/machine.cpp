@@ -173,3 +173,11 @@ void machine_exit(int status) {
     std::fflush(stdout);
     std::exit(s.exit_status);
 }
+
+namespace {
+void (*g_interrupt_ending)() = nullptr;
+bool g_ctrl_c_as_key = false;
+}  // namespace
+
+void machine_on_interrupt(void (*ending)()) { g_interrupt_ending = ending; }
+void machine_ctrl_c_as_key(bool on) { g_ctrl_c_as_key = on; }

@@ -27,6 +27,16 @@ void machine_start(int argc, char** argv);
 // the low 8 bits of status. Every way out of a program goes through here.
 [[noreturn]] void machine_exit(int status);
 
+// Ctrl+C ends a program the way its own ending leaves the screen: the
+// machine calls `ending` (which must not wait for keys), presents, restores
+// the terminal and ends the process by the interrupt signal itself, so that
+// a running script stops. nullptr: the screen is left as it stands.
+void machine_on_interrupt(void (*ending)());
+
+// For a program that reads Ctrl+C as a key (the menu): while on, the
+// terminal delivers Ctrl+C as the key word 0x2E03 instead of interrupting.
+void machine_ctrl_c_as_key(bool on);
+
 // Name of the running program (argv[0] without its directory), for messages.
 const char* machine_program_name();
 
