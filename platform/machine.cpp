@@ -170,6 +170,8 @@ void machine_exit(int status) {
         std::fprintf(stderr, "%s: could not write the report to %s: %s\n", s.program_name.c_str(),
                      report_path.c_str(), std::strerror(errno));
     if (s.backend) s.backend->finish(false);
+    std::string note = environment_hand_out_note();
+    if (!note.empty()) std::fputs(note.c_str(), stderr);
     std::fflush(stdout);
     std::exit(s.exit_status);
 }
