@@ -176,8 +176,12 @@ public:
 
     void stdout_write(const char* text, std::size_t length) override {
         bool bells = std::all_of(text, text + length, [](char c) { return c == '\a'; });
-        if (!stdout_is_tty_ && !(bells && tty_ >= 0 && environment_hands_out_to_stdout())) {
-            // Answers handed out on standard output must not carry bells.
+        if (bells && !stdout_is_tty_ && environment_hands_out_to_stdout()) {
+            // Standard output carries the answer: bells go to the terminal.
+            if (tty_ >= 0) fd_write_all(tty_, text, length);
+            return;
+        }
+        if (!stdout_is_tty_) {
             fd_write_all(STDOUT_FILENO, text, length);
             return;
         }
