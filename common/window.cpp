@@ -3,6 +3,7 @@
 #include "window.h"
 
 #include "screen.h"
+#include "text.h"
 
 namespace {
 

@@ -16,16 +16,11 @@
 #include "pc.h"
 #include "report.h"
 #include "screen_file.h"
+#include "setup_error.h"
 
 namespace {
 
 std::string g_screen_path;
-
-// Configuration errors stop the run before anything is drawn.
-[[noreturn]] void setup_error(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", pc().program_name.c_str(), message.c_str());
-    std::exit(125);
-}
 
 std::string env_text(const char* name) {
     const char* value = std::getenv(name);
@@ -107,7 +102,7 @@ void set_locks() {
     if (text.find("scroll") != std::string::npos) state |= 0x10;
     if (text.find("num") != std::string::npos) state |= 0x20;
     if (text.find("caps") != std::string::npos) state |= 0x40;
-    pc().bda[0x17] = state;
+    pc().bda[kBdaShiftState] = state;
 }
 
 void convert_arguments(int argc, char** argv) {

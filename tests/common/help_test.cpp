@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "clear/settings.h"
+#include "common/cursor.h"
 #include "common/help.h"
 #include "common/screen.h"
 #include "info/settings.h"

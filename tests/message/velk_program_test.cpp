@@ -201,6 +201,16 @@ TEST(VelkProgram, UsagePagesAndColourChart) {
         EXPECT_NE(report_row(two.report, 5).find("OPTIONS"), std::string::npos) << help;
         EXPECT_NE(report_row(two.report, 17).find("/c, or /color"), std::string::npos) << help;
     }
+    // The last line of page 2 names Esc, between the two arrow groups, as the key that leaves.
+    ProgramRun two = velk({}, "x<snap>x");
+    const Json& page2 = two.report["snaps"][0];
+    int last = 24;
+    while (last > 0 && report_row(page2, last).find_first_not_of(' ') == std::string::npos) --last;
+    std::string prompt = report_row(page2, last);
+    std::size_t right = prompt.find("»»»"), esc_at = prompt.find("ESC"), left = prompt.find("«««");
+    ASSERT_NE(esc_at, std::string::npos) << prompt;
+    EXPECT_LT(right, esc_at) << prompt;
+    EXPECT_LT(esc_at, left) << prompt;
 
     for (const char* chart : {"/c", "/color", "/COLOR"}) {
         ProgramRun run = velk({chart}, "");

@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/cursor.h"
+#include "common/delay.h"
+#include "common/key.h"
 #include "common/screen.h"
 
 namespace {
@@ -36,7 +39,7 @@ void probe_animate(int frames) {
     for (int i = 0; i < frames; ++i) {
         int length = std::snprintf(text, sizeof text, "frame %d", i + 1);
         screen_put_count(0, 0, length, text, 0x1F);
-        delay_us(0, 16667);
+        delay_us(16667);
     }
 }
 
