@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/cell.h"
 #include "common/cursor.h"
 #include "common/delay.h"
 #include "common/key.h"
@@ -67,7 +68,7 @@ void column_draw(const std::string& message, uint8_t attr, int col, int position
     std::string text = cycle_text(message, position, kScreenRows);
     for (int row = 0; row < kScreenRows; ++row) {
         uint8_t ch = static_cast<uint8_t>(text[static_cast<std::size_t>(row)]);
-        screen_put_cell(static_cast<uint8_t>(row), static_cast<uint8_t>(col), static_cast<uint16_t>(attr << 8 | ch));
+        screen_put_cell(static_cast<uint8_t>(row), static_cast<uint8_t>(col), cell_make(ch, attr));
     }
 }
 

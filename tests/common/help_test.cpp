@@ -71,11 +71,6 @@ Display chart_run(const ChartSettings& program, uint8_t attribute, uint8_t mode 
     return display_run("", mode, prepare, [&program, attribute] { show_color_chart(program, attribute); });
 }
 
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 std::string rule(int width) {
     std::string r;
     for (int i = 0; i < width; ++i) r += "═";
