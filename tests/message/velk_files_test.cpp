@@ -108,6 +108,10 @@ TEST(VelkFiles, ArgumentFileByDosPath) {
         ASSERT_EQ(run.report["snaps"].size(), 1u) << c.argument << run.report["console"];
         EXPECT_NE(window_text(run.report["snaps"][0]).find(c.shown), std::string::npos) << c.argument;
     }
+    // From the root of the current drive, C: (/) when no drive map is given.
+    ProgramRun rooted = run_program("velk", {upper_dir + "\\M.TXT@a"}, keys("<snap>x"));
+    ASSERT_EQ(rooted.report["snaps"].size(), 1u) << rooted.report["console"];
+    EXPECT_NE(window_text(rooted.report["snaps"][0]).find("At the root"), std::string::npos);
 }
 
 TEST(VelkFiles, BadArgumentFilesEndWithTheirMessages) {
