@@ -46,6 +46,9 @@ public:
     // mid-step): count real time from here instead of sleeping to catch up.
     virtual void clock_rebase(uint64_t now_us) { (void)now_us; }
 
+    // Ctrl+C arrives as a key (true) or interrupts (false).
+    virtual void ctrl_c_as_key(bool on) { (void)on; }
+
     // Show page 0 now (terminal); nothing on the virtual PC.
     virtual void present() = 0;
 

@@ -18,7 +18,7 @@ std::optional<uint64_t> g_exhausted_since_us;
 
 [[noreturn]] void stop_without_keys() {
     std::string reason = pc().backend->no_keys_reason();
-    std::fprintf(stderr, "%s: waiting for a key, but %s\n", pc().program_name.c_str(), reason.c_str());
+    machine_warn("waiting for a key, but " + reason);
     machine_exit(124);
 }
 

@@ -207,6 +207,16 @@ public:
         signals_set_restore_bytes(restore.data(), restore.size());
     }
 
+    // Ctrl+C becomes the byte 0x03 (a key) while the interrupt character
+    // is switched off; Ctrl+Z and Ctrl+\\ keep their meaning.
+    void ctrl_c_as_key(bool on) override {
+        if (!raw_on_) return;
+        raw_.c_cc[VINTR] = on ? _POSIX_VDISABLE : saved_.c_cc[VINTR];
+        while (::tcsetattr(tty_, TCSADRAIN, &raw_) != 0 && errno == EINTR) {
+        }
+        signals_set_raw(raw_);
+    }
+
     void stdout_write(const char* text, std::size_t length) override {
         if (!stdout_is_tty_) {
             fd_write_all(STDOUT_FILENO, text, length);
@@ -246,9 +256,7 @@ public:
         if (tty_ < 0) return "";
         std::string problem;
         std::string path = screen_path_default(tty_, &problem);
-        if (path.empty() && !problem.empty())
-            std::fprintf(stderr, "%s: not keeping the screen between runs: %s\n", pc().program_name.c_str(),
-                         problem.c_str());
+        if (path.empty() && !problem.empty()) machine_warn("not keeping the screen between runs: " + problem);
         return path;
     }
 
@@ -261,7 +269,7 @@ public:
 private:
     // Ends the run on SIGINT/SIGTERM/SIGHUP; takes a repaint request.
     void check_signals() {
-        if (int sig = signals_quit_pending(); sig != 0 && !pc().finished) machine_exit(128 + sig);
+        if (int sig = signals_quit_pending(); sig != 0) machine_end_by_signal(sig);
         if (signals_take_repaint()) resize();
     }
 
