@@ -71,6 +71,10 @@ void load_screen(uint8_t default_mode) {
     std::string explicit_path = env_text("BATKIT_SCREEN");
     g_screen_path = explicit_path.empty() ? pc().backend->default_screen_path() : explicit_path;
     ScreenLoad loaded = g_screen_path.empty() ? ScreenLoad::kMissing : screen_file_load(g_screen_path, &state);
+    if (loaded == ScreenLoad::kNotRegular) {
+        machine_warn("not using the screen in " + g_screen_path + ": it is not a regular file");
+        g_screen_path.clear();  // nor saving over it
+    }
     if (loaded == ScreenLoad::kInvalid && !explicit_path.empty())
         setup_error("BATKIT_SCREEN: \"" + explicit_path + "\" is not a screen file (4000 bytes, or 4012 with a trailer)");
     if (loaded == ScreenLoad::kLoaded) screen_state_apply(state);

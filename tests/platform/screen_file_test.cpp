@@ -8,6 +8,7 @@
 
 #include "platform/screen_file.h"
 #include "platform/terminal/screen_path.h"
+#include "support/test_machine.h"
 
 namespace {
 
@@ -62,6 +63,40 @@ TEST(ScreenFile, BareScreensAndBrokenFiles) {
     EXPECT_EQ(screen_file_load(dir + "/magic", &state), ScreenLoad::kInvalid);
     EXPECT_EQ(screen_file_load(dir + "/missing", &state), ScreenLoad::kMissing);
     for (const char* name : {"/bare", "/short", "/magic"}) std::remove((dir + name).c_str());
+    rmdir(dir.c_str());
+}
+
+TEST(ScreenFile, OnlyARegularFileIsRead) {
+    // A FIFO would block the open or the read, a link may lead to a
+    // terminal; neither is touched.
+    std::string dir = temp_dir();
+    write_bytes(dir + "/real", std::string(4000, 'x'));
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    ASSERT_EQ(symlink((dir + "/real").c_str(), (dir + "/link").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/tty", (dir + "/tty").c_str()), 0);
+    ASSERT_EQ(mkdir((dir + "/dir").c_str(), 0700), 0);
+    ScreenState state;
+    for (const char* path : {"/fifo", "/link", "/tty", "/dir"})
+        EXPECT_EQ(screen_file_load(dir + path, &state), ScreenLoad::kNotRegular) << path;
+    EXPECT_EQ(screen_file_load("/dev/null", &state), ScreenLoad::kNotRegular);
+    for (const char* name : {"/real", "/fifo", "/link", "/tty"}) std::remove((dir + name).c_str());
+    rmdir((dir + "/dir").c_str());
+    rmdir(dir.c_str());
+}
+
+TEST(ScreenFile, ARunGoesOnWithoutAScreenThatIsNoRegularFile) {
+    std::string dir = temp_dir();
+    std::string fifo = dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ProgramOptions options;
+    options.env = {"BATKIT_SCREEN=" + fifo};
+    ProgramRun run = run_program("fenk", {"+31"}, options);
+    EXPECT_EQ(run.status, 0) << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find("it is not a regular file"), std::string::npos) << run.stderr_text;
+    struct stat st{};
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "nothing is saved over it";
+    std::remove(fifo.c_str());
     rmdir(dir.c_str());
 }
 

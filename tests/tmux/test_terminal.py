@@ -4,6 +4,7 @@ import os
 import shlex
 import signal
 import subprocess
+import tempfile
 import time
 
 import harness
@@ -43,15 +44,7 @@ class TerminalTest(harness.PaneTest):
             pane.wait_text("frame")
             self.assertNotEqual(pane.stty(), before, "the program runs in its own mode")
             pane.signal(how)
-            if how == signal.SIGINT:
-                # The program dies of the interrupt, so the shell drops the
-                # rest of the command line; ask it for the status.
-                deadline = time.time() + 5
-                while pane.foreground_pid() is not None and time.time() < deadline:
-                    time.sleep(0.05)
-                pane.type_text("echo $? > %s" % pane._status_file)
-                pane.send_keys("Enter")
-            self.assertEqual(pane.wait_done(), status)
+            self.assertEqual(pane.wait_interrupted(), status)
             self.assertEqual(pane.stty(), before)
             screen = pane.replay()
             self.assertTrue(screen.cursor["visible"])
@@ -163,8 +156,11 @@ class NoTerminalTest(harness.unittest.TestCase):
 
     def test_only_the_bytes_of_the_keys_taken_are_read(self):
         probe = shlex.quote(os.path.join(harness.BIN, "machine_probe"))
-        result = subprocess.run(["sh", "-c", "%s idle 10 1000 && cat" % probe], input=b"\x1b[Axy\n", capture_output=True,
-                                start_new_session=True, timeout=10, env={"PATH": os.environ.get("PATH", "")})
+        with tempfile.TemporaryFile() as keys:
+            keys.write(b"\x1b[Axy\n")
+            keys.seek(0)
+            result = subprocess.run(["sh", "-c", "%s idle 10 1000 && cat" % probe], stdin=keys, capture_output=True,
+                                    start_new_session=True, timeout=10, env={"PATH": os.environ.get("PATH", "")})
         self.assertEqual(result.stderr.decode(), "waited 0 key 4800\n")
         self.assertEqual(result.stdout, b"xy\n")
 
