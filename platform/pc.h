@@ -62,3 +62,7 @@ void machine_end_by_signal(int sig);
 // A warning for the user's standard error, written once the terminal is
 // restored at exit, where it stays readable (drawing would paint over it).
 void machine_warn(const std::string& text);
+
+// Reads "YYYY-MM-DDTHH:MM:SS" (a date that exists, 1980-2099) as seconds
+// since the epoch with local time read as UTC; false for anything else.
+bool pc_clock_parse(const std::string& text, int64_t* seconds);
