@@ -42,6 +42,8 @@
 namespace {
 
 constexpr uint64_t kFrameUs = 1000000 / 60;
+// How long the start waits for the terminal to say where its cursor is.
+constexpr int kCursorQueryMs = 150;
 // Bytes one key look reads at most (a key, or reports passed by before it).
 constexpr int kMostBytesPerLook = 256;
 // Further behind real time than this (the process was stopped, the system
@@ -113,6 +115,8 @@ public:
     }
 
     void run_started() override {
+        // (Where the screen can be read back, that gives the cursor too.)
+        if (tty_ >= 0) cursor_from_terminal();
         renderer_.start(frame_of_pc());
         started_ = true;
         origin_ns_ = monotonic_ns();
@@ -287,6 +291,23 @@ private:
         renderer_.invalidate();
     }
 
+    // The PC cursor starts where the terminal's is, so what the program
+    // writes at the cursor, and the prompt after it, follow the shell's
+    // output. Keys typed while the answer is awaited are kept.
+    void cursor_from_terminal() {
+        int row = 0, col = 0;
+        std::string typed;
+        bool answered = tty_query_cursor(tty_, &row, &col, kCursorQueryMs, &typed);
+        if (decoder_ && !typed.empty()) {
+            decoder_->feed(typed);
+            last_byte_ns_ = monotonic_ns();
+        }
+        report_late_ = !answered;
+        if (!answered) return;
+        pc().bda[0x51] = static_cast<uint8_t>(std::clamp(row, 0, kScreenRows - 1));
+        pc().bda[0x50] = static_cast<uint8_t>(std::clamp(col, 0, kScreenCols - 1));
+    }
+
     // Sleeps until real time reaches the emulated time now_us.
     void pace(uint64_t now_us) {
         int64_t target = origin_ns_ + static_cast<int64_t>(now_us) * 1000;
@@ -346,6 +367,11 @@ private:
                 (input_ended_ || monotonic_ns() - last_byte_ns_ >= kKeyEscapeMs * 1'000'000LL))
                 key = decoder_->settle(), settled_ = true;
             if (key.kind == DecodedKey::kNone || key.kind == DecodedKey::kNeedMore) return false;
+            int row = 0, col = 0;
+            if (report_late_ && tty_cursor_report_at_end(key.bytes, &row, &col) == key.bytes.size()) {
+                report_late_ = false;  // the answer to the start's query, come too late: not a key
+                continue;
+            }
             keycode_log(key);
             if (key.kind == DecodedKey::kKey && pc_key_push(key.word)) return true;
         }
@@ -376,6 +402,7 @@ private:
     int tty_ = -1, input_ = -1, keycodes_ = -1;
     termios saved_{}, raw_{};
     bool raw_on_ = false, stdout_is_tty_ = false, started_ = false, input_ended_ = false;
+    bool report_late_ = false;  // the cursor query went unanswered: its answer may still come
     bool settled_ = false;  // held bytes were settled: no escape timeout to wait for until new bytes
     int64_t origin_ns_ = 0, last_byte_ns_ = 0;
     uint64_t frame_index_ = 0;
