@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/screen_file.h"
@@ -104,6 +105,30 @@ TEST(ScreenPath, KeyNamesTheTerminalAndSession) {
     EXPECT_EQ(screen_path_key("/dev/pts/3", 1234), "pts-3.s1234");
     EXPECT_EQ(screen_path_key("/dev/tty1", 7), "tty1.s7");
     EXPECT_EQ(screen_path_key("/dev/../x", 1), "---x.s1") << "no path separators or dots survive";
+}
+
+TEST(ScreenPath, FilesOfEndedSessionsAreRemoved) {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);  // a session leader that is gone
+    std::string dead = std::to_string(child), alive = std::to_string(getsid(0));
+    std::string dir = temp_dir();
+    const struct {
+        std::string name;
+        bool kept;
+    } files[] = {
+        {"pts-1.s" + dead, false}, {"pts-1.s" + dead + ".Ab12Cd", false},  // a save's leftover
+        {"pts-2.s" + alive, true}, {"notes.txt", true}, {"pts-3.sx" + dead, true},
+    };
+    for (const auto& f : files) write_bytes(dir + "/" + f.name, "x");
+    screen_path_remove_stale(dir);
+    for (const auto& f : files) {
+        struct stat st{};
+        EXPECT_EQ(stat((dir + "/" + f.name).c_str(), &st) == 0, f.kept) << f.name;
+        std::remove((dir + "/" + f.name).c_str());
+    }
+    rmdir(dir.c_str());
 }
 
 TEST(ScreenPath, OnlyAPrivateDirectoryOfThisUserIsUsed) {
