@@ -43,7 +43,7 @@ namespace {
 
 constexpr uint64_t kFrameUs = 1000000 / 60;
 // How long the start waits for the terminal to say where its cursor is.
-constexpr int kCursorQueryMs = 150;
+constexpr int kCursorQueryMs = 100;
 // Bytes one key look reads at most (a key, or reports passed by before it).
 constexpr int kMostBytesPerLook = 256;
 // Further behind real time than this (the process was stopped, the system
@@ -267,6 +267,7 @@ public:
         if (tty_ < 0) return "";
         std::string problem;
         std::string path = screen_path_default(tty_, &problem);
+        state_path_ = path;
         if (path.empty() && !problem.empty()) machine_warn("not keeping the screen between runs: " + problem);
         return path;
     }
@@ -294,10 +295,18 @@ private:
     // The PC cursor starts where the terminal's is, so what the program
     // writes at the cursor, and the prompt after it, follow the shell's
     // output. Keys typed while the answer is awaited are kept.
+    // A terminal that did not answer is not asked again in its session
+    // (a mark beside its screen file), so the wait is paid once.
     void cursor_from_terminal() {
+        std::string quiet = state_path_.empty() ? "" : state_path_ + ".quiet";
+        if (!quiet.empty() && ::access(quiet.c_str(), F_OK) == 0) return;
         int row = 0, col = 0;
         std::string typed;
         bool answered = tty_query_cursor(tty_, &row, &col, kCursorQueryMs, &typed);
+        if (!answered && !quiet.empty()) {
+            int fd = ::open(quiet.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd >= 0) ::close(fd);
+        }
         if (decoder_ && !typed.empty()) {
             decoder_->feed(typed);
             last_byte_ns_ = monotonic_ns();
@@ -399,6 +408,7 @@ private:
     Renderer renderer_;
     std::string term_;
     std::string out_;
+    mutable std::string state_path_;  // the terminal's screen file in the state directory ("" for none)
     int tty_ = -1, input_ = -1, keycodes_ = -1;
     termios saved_{}, raw_{};
     bool raw_on_ = false, stdout_is_tty_ = false, started_ = false, input_ended_ = false;

@@ -63,6 +63,30 @@ class CursorQueryTest(unittest.TestCase):
         self.assertIn("key 1071", "\n".join(report["screen"]))
         self.assertLess(elapsed, 2.0)  # far below the 10 s the wait allows: the key ended it
 
+    def test_a_terminal_that_never_answered_is_not_asked_again_in_its_session(self):
+        probe = os.path.join(BIN, "machine_probe")
+        with tempfile.TemporaryDirectory() as runtime:
+            master, slave = pty.openpty()
+            env = {"PATH": os.environ.get("PATH", ""), "TERM": "xterm", "XDG_RUNTIME_DIR": runtime}
+            child = subprocess.Popen(["sh", "-c", '"$0" idle 1 0; "$0" idle 1 0; "$0" idle 1 0', probe], stdin=slave,
+                                     stdout=slave, stderr=slave, env=env, start_new_session=True,
+                                     preexec_fn=lambda: __import__("fcntl").ioctl(0, __import__("termios").TIOCSCTTY, 0))
+            os.close(slave)
+            seen = b""
+            while True:
+                ready, _, _ = select.select([master], [], [], 5)
+                try:
+                    data = os.read(master, 4096) if ready else b""
+                except OSError:
+                    data = b""
+                if not data:
+                    break
+                seen += data
+            child.wait(10)
+            os.close(master)
+            self.assertEqual(seen.count(b"waited 1"), 3)
+            self.assertEqual(seen.count(QUERY), 1)
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
