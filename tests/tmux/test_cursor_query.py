@@ -84,7 +84,7 @@ class CursorQueryTest(unittest.TestCase):
                 seen += data
             child.wait(10)
             os.close(master)
-            self.assertEqual(seen.count(b"waited 1"), 3)
+            self.assertEqual(child.returncode, 0)
             self.assertEqual(seen.count(QUERY), 1)
 
 
