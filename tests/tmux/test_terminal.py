@@ -81,6 +81,14 @@ class TerminalTest(harness.PaneTest):
         self.assertEqual(words, ["2E03", "1E61", "011B"])
         self.assertEqual(pane.stty(), before)
 
+    def test_a_key_in_the_middle_of_a_long_step_is_taken_at_once(self):
+        pane = self.pane
+        pane.start("machine_probe", "idle", "2", "8000000")  # two steps of 8 s
+        time.sleep(0.3)
+        pane.send_keys("a")
+        self.assertEqual(pane.wait_done(timeout=4), 0)  # long before the step would end
+        self.assertTrue(any("waited 1 key 1E61" in line for line in pane.capture()), "\n".join(pane.capture()))
+
     def test_type_ahead_stays_for_the_shell(self):
         pane = self.pane
         pane.start("pellivan", "/row", "3", "30", "Hello")
