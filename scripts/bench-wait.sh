@@ -24,13 +24,14 @@ python3 - "$bin" "$cpu_runs" "$latency_runs" "$work" <<'PY'
 import fcntl, os, pty, select, shutil, struct, sys, termios, time
 
 bin_dir, cpu_runs, latency_runs, work = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+# name, command, the key that ends it
 programs = [
-    ("service", [os.path.join(bin_dir, "machine_probe"), "idle", "1000000", "22016"]),
-    ("velk /ask", [os.path.join(bin_dir, "velk"), "/ask", "Go on?"]),
-    ("pellivan /pauz", [os.path.join(bin_dir, "pellivan"), "/pauz"]),
+    ("service", [os.path.join(bin_dir, "machine_probe"), "idle", "1000000", "22016"], b"x"),
+    ("velk /ask", [os.path.join(bin_dir, "velk"), "/ask", "Go on?"], b"y"),
+    ("pellivan /pauz", [os.path.join(bin_dir, "pellivan"), "/pauz"], b"x"),
 ]
 if shutil.which("dialog"):
-    programs.append(("dialog", [shutil.which("dialog"), "--msgbox", "Go on?", "6", "30"]))
+    programs.append(("dialog", [shutil.which("dialog"), "--msgbox", "Go on?", "6", "30"], b"\r"))
 
 
 def start(argv):
@@ -65,30 +66,36 @@ def on_cpu_ns(pid):
         return int(f.read().split()[0])
 
 
-def finish(pid, fd):
-    os.write(fd, b"\r")
+def finish(pid, fd, key):
+    os.write(fd, key)
     t0 = time.perf_counter()
-    os.waitpid(pid, 0)
+    # A program still running 5 s after its key counts as lost (printed as such).
+    while os.waitpid(pid, os.WNOHANG) == (0, 0):
+        if time.perf_counter() - t0 > 5:
+            os.kill(pid, 9)
+            os.waitpid(pid, 0)
+            break
+        pump(fd, 0.0005)
     elapsed = time.perf_counter() - t0
     os.close(fd)
     return elapsed
 
 
-cpu = {name: [] for name, _ in programs}
-latency = {name: [] for name, _ in programs}
+cpu = {name: [] for name, _, _ in programs}
+latency = {name: [] for name, _, _ in programs}
 for _ in range(cpu_runs):
-    for name, argv in programs:
+    for name, argv, key in programs:
         pid, fd = start(argv)
         pump(fd, 1.0)
         before = on_cpu_ns(pid)
         pump(fd, 10.0)
         cpu[name].append((on_cpu_ns(pid) - before) / 1e6)
-        finish(pid, fd)
+        finish(pid, fd, key)
 for _ in range(latency_runs):
-    for name, argv in programs:
+    for name, argv, key in programs:
         pid, fd = start(argv)
         pump(fd, 0.4)
-        latency[name].append(finish(pid, fd) * 1e3)
+        latency[name].append(finish(pid, fd, key) * 1e3)
 
 
 def summary(values, unit):
@@ -97,6 +104,6 @@ def summary(values, unit):
 
 
 print("CPU while waiting 10 s (%d runs each) and key -> exit (%d runs each)" % (cpu_runs, latency_runs))
-for name, _ in programs:
+for name, _, _ in programs:
     print("%-16s CPU %s   key->exit %s" % (name, summary(cpu[name], "ms"), summary(latency[name], "ms")))
 PY
