@@ -89,6 +89,14 @@ class TerminalTest(harness.PaneTest):
         self.assertEqual(pane.wait_done(timeout=4), 0)  # long before the step would end
         self.assertTrue(any("waited 1 key 1E61" in line for line in pane.capture()), "\n".join(pane.capture()))
 
+    def test_the_cursor_starts_below_what_the_shell_printed(self):
+        pane = self.pane
+        probe = os.path.join(harness.BIN, "machine_probe")
+        pane.type_text("clear; echo line-1; echo line-2; echo line-3; %s idle 1 0" % probe)
+        pane.send_keys("Enter")
+        lines = pane.wait_text("waited 1")
+        self.assertTrue(lines[3].startswith("waited 1 key 0000"), "\n".join(lines))
+
     def test_type_ahead_stays_for_the_shell(self):
         pane = self.pane
         pane.start("pellivan", "/row", "3", "30", "Hello")
