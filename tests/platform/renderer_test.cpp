@@ -123,7 +123,7 @@ TEST(Renderer, SendsNothingForAnUnchangedScreenAndLittleForASmallChange) {
     RenderFrame changed = shown;
     changed.cells[2 * (10 * 80 + 5)] = 'x';
     std::string first = render(renderer, changed);
-    EXPECT_GT(first.size(), 4000u) << "the first change repaints everything";
+    EXPECT_LT(first.size(), 40u) << "the first change sends only itself: " << first;
     EXPECT_EQ(render(renderer, changed), "");
 
     changed.cells[2 * (12 * 80 + 40)] = 'y';
@@ -142,7 +142,7 @@ TEST(Renderer, AdjacentCellsNeedNoCursorMoves) {
     std::string full = render(renderer, f);
     for (int col = 10; col < 20; ++col) f.cells[2 * (4 * 80 + col)] = 'b';
     std::string diff = render(renderer, f);
-    EXPECT_EQ(diff, "\x1b[5;11Hbbbbbbbbbb");
+    EXPECT_EQ(diff, "\x1b[10Dbbbbbbbbbb") << "back over the run just written";
 }
 
 TEST(Renderer, ClipsToASmallerTerminal) {
