@@ -272,8 +272,10 @@ int Renderer::paint_cell(const RenderFrame& f, const Basis& basis, int row, int 
         }
     }
     e.at_row = row;
-    // In the terminal's last column the cursor waits to wrap: its place is unknown.
-    e.at_col = end < cols_ ? end : -1;
+    // In the terminal's last column the cursor waits to wrap: its place is
+    // unknown. After a REP that ends next to the margin some terminals
+    // (libvterm) wrap the next character early: treat that place as unknown too.
+    e.at_col = end < cols_ && !(end > col + 1 && end == cols_ - 1) ? end : -1;
     return end;
 }
 
@@ -412,14 +414,13 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
     std::string best;
     Emitter best_emitter = emitter_;
     compose(frame, {last_.cells, known_.data()}, ours.data(), best_emitter, best);
-    if (all_ours && rows > 0 && cols > 0) {
-        // Every cell afresh, and a clear in the commonest blank followed by
-        // what differs from it: kept when shorter than the diff.
+    if (rows > 0 && cols > 0) {
+        // Every cell that is ours afresh, and (when every cell is ours) a
+        // clear in the commonest blank followed by what differs from it:
+        // kept when shorter than the diff.
         static const std::array<uint8_t, kRenderCells> kNone{};
         Emitter fresh;
         std::string repaint;
-        repaint += "\x1b[H";
-        fresh.at_row = fresh.at_col = 0;
         compose(frame, {frame.cells, kNone.data()}, ours.data(), fresh, repaint);
         if (repaint.size() < best.size()) best.swap(repaint), best_emitter = fresh;
 
@@ -427,7 +428,7 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
         for (int cell = 0; cell < kRenderCells; ++cell)
             if (erasable(frame.cells[cell * 2], frame.cells[cell * 2 + 1])) ++counts[frame.cells[cell * 2 + 1]];
         int blank_attr = static_cast<int>(std::max_element(counts, counts + 256) - counts);
-        if (counts[blank_attr] > 0 && rows_ <= kRows && cols_ == kCols) {
+        if (all_ours && counts[blank_attr] > 0 && rows_ <= kRows && cols_ == kCols) {
             uint8_t cleared[4000];
             for (int cell = 0; cell < kRenderCells; ++cell) {
                 cleared[cell * 2] = ' ';
