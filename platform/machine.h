@@ -54,6 +54,12 @@ constexpr std::size_t kPageBytes = kScreenRows * kScreenCols * 2;  // 4000
 // Other segments answer nullptr.
 uint8_t* video_memory(uint16_t segment);
 
+// Tells the machine which bytes of a text segment were just stored. The
+// terminal paints a written cell of page 0 even when it holds what the run
+// assumed was there, and leaves cells never written as the terminal shows
+// them. Every store into video memory is followed by this call.
+void video_mark_written(uint16_t segment, uint16_t offset, std::size_t bytes);
+
 // The 256-byte BIOS data area at 0040:0000. Fields the programs read:
 // 0x17 shift state, 0x49 mode, 0x4A columns (word), 0x50 cursor of page 0
 // (column, row), 0x60 cursor shape (end, start), 0x62 active page,
