@@ -144,6 +144,9 @@ constexpr LookAlike kLookAlikes[] = {
 uint8_t code_of(char32_t c) {
     int code = cp437_from_unicode(c);
     if (code >= 0) return static_cast<uint8_t>(code);
+    // The glyphs of the control codes, which typed text never maps to.
+    for (int control = 1; control < 0x80; control = control == 0x1F ? 0x7F : control + 1)
+        if (cp437_to_unicode(static_cast<uint8_t>(control)) == c) return static_cast<uint8_t>(control);
     for (const LookAlike& l : kLookAlikes)
         if (l.from == c) return l.code;
     return '?';

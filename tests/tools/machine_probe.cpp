@@ -42,6 +42,15 @@ void probe_animate(int frames) {
 
 }  // namespace
 
+// Writes every cell of the screen the run started with, so the terminal
+// shows it (a screen file put on the terminal).
+void probe_show() {
+    screen_select();
+    uint8_t cells[4000];
+    screen_save(cells);
+    screen_restore(cells);
+}
+
 int main(int argc, char** argv) {
     machine_start(argc, argv);
     screen_select();
@@ -50,8 +59,9 @@ int main(int argc, char** argv) {
     else if (std::strcmp(what, "keys") == 0) probe_keys();
     else if (std::strcmp(what, "animate") == 0 && argc > 2) probe_animate(std::atoi(argv[2]));
     else if (std::strcmp(what, "wait") == 0) key_wait();
+    else if (std::strcmp(what, "show") == 0) probe_show();
     else {
-        console_printf("usage: machine_probe fill ATTR | keys | animate FRAMES | wait\n");
+        console_printf("usage: machine_probe fill ATTR | keys | animate FRAMES | wait | show\n");
         machine_exit(2);
     }
     machine_exit(0);
