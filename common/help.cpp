@@ -29,6 +29,7 @@ void page_clear_whole_mode() {
         memory[i * 2] = ' ';
         memory[i * 2 + 1] = 0x07;
     }
+    video_mark_written(video_state().segment ? video_state().segment : kColorSegment, 0, 4000);
     screen_charge_cells(cells);
 }
 

@@ -141,6 +141,7 @@ void machine_start(int argc, char** argv) {
     dos_services_start(is_virtual);
     environment_start();
     std::atexit(exit_without_machine_exit);
+    pc().written.fill(0);  // what the run writes from here on
     pc().backend->run_started();
 }
 

@@ -54,6 +54,12 @@ constexpr std::size_t kPageBytes = kScreenRows * kScreenCols * 2;  // 4000
 // Other segments answer nullptr.
 uint8_t* video_memory(uint16_t segment);
 
+// Tells the machine which bytes of a text segment were just stored. The
+// terminal paints a written cell of page 0 even when it holds what the run
+// assumed was there, and leaves cells never written as the terminal shows
+// them. Every store into video memory is followed by this call.
+void video_mark_written(uint16_t segment, uint16_t offset, std::size_t bytes);
+
 // The 256-byte BIOS data area at 0040:0000, and the offsets of its fields.
 uint8_t* bios_data_area();
 constexpr int kBdaShiftState = 0x17;   // byte: 0x10 Scroll, 0x20 Num, 0x40 Caps

@@ -15,6 +15,7 @@ struct PcState {
     std::array<uint8_t, kSegmentBytes> mono_memory{};   // segment 0xB000
     std::array<uint8_t, 256> bda{};                     // 0040:0000
     bool blink = true;
+    std::array<uint8_t, kPageBytes / 2> written{};  // cells of page 0 written this run
     uint8_t display_combination = 8;  // VGA with colour display
 
     // BIOS keyboard buffer: 16 slots of which 15 hold keys, as on the PC.

@@ -31,7 +31,9 @@
 #include "../key_script.h"
 #include "../key_words.h"
 #include "../pc.h"
+#include "charset.h"
 #include "key_decoder.h"
+#include "readback.h"
 #include "renderer.h"
 #include "screen_path.h"
 #include "signals.h"
@@ -66,10 +68,40 @@ ColorDepth color_depth() {
     return ColorDepth::kAnsi16;
 }
 
+// What the renderer may use of the terminal, from its terminfo entry and
+// the environment. Under tmux erased colours do not read back: erase only
+// in the plain colours there.
+RenderCaps render_caps(const TtyCaps& tty) {
+    RenderCaps caps;
+    caps.depth = color_depth();
+    caps.bright = tty.colors < 0 || tty.colors >= 16 || caps.depth == ColorDepth::kVga;
+    caps.blink = tty.blink || tty.colors < 0;
+    caps.bce = tty.bce;
+    caps.rep = tty.rep;
+    caps.ech = tty.ech;
+    const char* tmux = std::getenv("TMUX");
+    caps.erase_plain_only = tmux && *tmux;
+    return caps;
+}
+
+// Starts the run from what the terminal shows where it can be read back:
+// the run's own screen stays where the terminal shows exactly that.
+bool screen_read_back(int tty) {
+    ReadBack read;
+    bool mono = pc_mode() == 7;
+    if (tty < 0 || !readback_screen(tty, mono, &read)) return false;
+    readback_merge(&read, pc_page0(), mono);
+    std::memcpy(pc_page0(), read.cells, sizeof read.cells);
+    pc().bda[0x51] = read.cursor_row;
+    pc().bda[0x50] = read.cursor_col;
+    return true;
+}
+
 RenderFrame frame_of_pc() {
     RenderFrame frame;
     const auto& bda = pc().bda;
     std::memcpy(frame.cells, pc_page0(), sizeof frame.cells);
+    frame.written = pc().written;
     frame.cursor_row = bda[0x51];
     frame.cursor_col = bda[0x50];
     frame.cursor_start = bda[0x61];
@@ -88,9 +120,11 @@ bool same_terminal(int fd, int tty) {
 class TerminalBackend final : public Backend {
 public:
     explicit TerminalBackend(std::unique_ptr<KeyScript> script)
-        : script_(std::move(script)), renderer_(color_depth()) {
+        : script_(std::move(script)) {
         const char* term = std::getenv("TERM");
         term_ = term ? term : "";
+        caps_ = tty_caps(term_.c_str());
+        renderer_ = Renderer(render_caps(caps_), charset_glyphs());
         tty_ = tty_open();
         if (tty_ >= 0 && !tty_raw(tty_, &saved_, &raw_)) {
             ::close(tty_);
@@ -115,9 +149,11 @@ public:
     }
 
     void run_started() override {
-        // (Where the screen can be read back, that gives the cursor too.)
-        if (tty_ >= 0) cursor_from_terminal();
-        renderer_.start(frame_of_pc());
+        // Where the screen can be read back, that gives the cursor too;
+        // elsewhere the terminal is asked where its cursor is.
+        bool read_back = screen_read_back(tty_);
+        if (!read_back && tty_ >= 0) cursor_from_terminal();
+        renderer_.start(frame_of_pc(), read_back);
         started_ = true;
         origin_ns_ = monotonic_ns();
         frame_index_ = 0;
@@ -274,7 +310,7 @@ public:
 
     uint8_t default_mode() const override {
         if (tty_ < 0) return 3;
-        int colors = tty_colors(term_.c_str());
+        int colors = caps_.colors;
         return colors >= 0 && colors < 8 ? 7 : 3;
     }
 
@@ -407,6 +443,7 @@ private:
     std::unique_ptr<KeyDecoder> decoder_;
     Renderer renderer_;
     std::string term_;
+    TtyCaps caps_;
     std::string out_;
     mutable std::string state_path_;  // the terminal's screen file in the state directory ("" for none)
     int tty_ = -1, input_ = -1, keycodes_ = -1;

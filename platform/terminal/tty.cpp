@@ -110,19 +110,29 @@ bool tty_query_cursor(int fd, int* row, int* col, int timeout_ms, std::string* t
 #undef columns
 #endif
 
-int tty_colors(const char* term) {
-    if (!term || !*term) return -1;
+TtyCaps tty_caps(const char* term) {
+    TtyCaps caps;
+    if (!term || !*term) return caps;
 #ifdef BATKIT_HAVE_TINFO
     int error = 0;
     TERMINAL* previous = cur_term;
-    if (setupterm(term, -1, &error) != 0) return -1;
+    if (setupterm(term, -1, &error) != 0) return caps;
+    auto has_string = [](const char* name) {
+        const char* value = tigetstr(const_cast<char*>(name));
+        return value != nullptr && value != reinterpret_cast<const char*>(-1);
+    };
     int colors = tigetnum(const_cast<char*>("colors"));
+    caps.colors = colors < 0 ? 0 : colors;
+    caps.bce = tigetflag(const_cast<char*>("bce")) > 0;
+    caps.rep = has_string("rep");
+    caps.ech = has_string("ech");
+    caps.blink = has_string("blink");
     del_curterm(cur_term);
     set_curterm(previous);
-    return colors < 0 ? 0 : colors;
 #else
-    // Without terminfo: the types known to lack colour.
+    // Without terminfo: the types known to lack colour, and nothing else.
     std::string_view name = term;
-    return name == "dumb" || name.find("mono") != std::string_view::npos || name == "vt100" ? 0 : 8;
+    caps.colors = name == "dumb" || name.find("mono") != std::string_view::npos || name == "vt100" ? 0 : 8;
 #endif
+    return caps;
 }

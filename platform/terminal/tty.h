@@ -19,9 +19,19 @@ void tty_restore(int fd, const termios& saved);
 // Size in cells; false when the terminal does not tell.
 bool tty_size(int fd, int* rows, int* cols);
 
+// What the terminal type declares in terminfo, read once per run.
+struct TtyCaps {
+    int colors = -1;     // "colors"; -1 when the type is unknown
+    bool bce = false;    // erased cells take the current background
+    bool rep = false;    // repeats the previous character
+    bool ech = false;    // erases characters in place
+    bool blink = false;  // has a blink attribute
+};
+TtyCaps tty_caps(const char* term);
+
 // Number of colours the terminal type has in terminfo (its "colors"); -1
 // when the type is unknown.
-int tty_colors(const char* term);
+inline int tty_colors(const char* term) { return tty_caps(term).colors; }
 
 // Asks the terminal where its cursor is (a cursor position report) and
 // waits at most timeout_ms for the answer. Reads a byte at a time, so

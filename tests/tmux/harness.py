@@ -165,8 +165,10 @@ class Pane:
 
     # ---------------------------------------------------------------- programs
 
-    def start(self, program, *args, env=None):
-        """Clears the pane and starts a program; returns at once."""
+    def start(self, program, *args, env=None, before=None):
+        """Clears the pane and starts a program; returns at once. before: a
+        program and its arguments run first on the same command line (so no
+        prompt comes in between), with the same variables."""
         self._runs += 1
         self._status_file = os.path.join(self.dir, "status-%d" % self._runs)
         variables = {"XDG_RUNTIME_DIR": self.runtime}
@@ -174,6 +176,9 @@ class Pane:
         assignments = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in variables.items())
         command = " ".join(shlex.quote(a) for a in [program_path(program)] + list(args))
         line = "clear; %s %s; echo $? > %s" % (assignments, command, shlex.quote(self._status_file))
+        if before:
+            first = " ".join(shlex.quote(a) for a in [program_path(before[0])] + list(before[1:]))
+            line = "clear; %s %s; %s" % (assignments, first, line[len("clear; "):])
         self.tmux("send-keys", "-t", "t", "-l", line)
         self.tmux("send-keys", "-t", "t", "Enter")
         self._wait_started()

@@ -28,8 +28,7 @@ class FenkTest(harness.PaneTest):
 
     def test_wipe_down_caught_midway_and_at_the_end(self):
         pane = self.pane
-        self.assertEqual(pane.run("machine_probe", "fill", "4F"), 0)  # a red screen to wipe
-        pane.start("fenk", "/wd", "+31")
+        pane.start("fenk", "/wd", "+31", before=["machine_probe", "fill", "4F"])  # a red screen to wipe
         midway = None
         deadline = time.time() + 5
         while time.time() < deadline and midway is None:

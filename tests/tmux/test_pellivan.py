@@ -38,7 +38,8 @@ def pattern_line(row):
 class PellivanTest(harness.PaneTest):
     def start_on_pattern(self, *args):
         path = screen_file(os.path.join(self.pane.dir, "screen.bks"))
-        self.pane.start("pellivan", *args, env={"BATKIT_SCREEN": path})
+        # The pattern is on the terminal before pellivan starts.
+        self.pane.start("pellivan", *args, env={"BATKIT_SCREEN": path}, before=["machine_probe", "show"])
 
     def assert_pattern_back(self):
         self.assertEqual(self.pane.wait_done(), 0)

@@ -123,11 +123,12 @@ class TerminalTest(harness.PaneTest):
         # bring the kept screen back ...
         self.assertEqual(pane.run("machine_probe", "wait", env={"BATKIT_KEYS": "x"}), 0)
         self.assertFalse(any("batkit" in line for line in pane.capture()))
-        # ... while one that changes something paints all of it.
+        # ... and one that changes something paints what it writes, leaving
+        # the rest as the shell's clear left it.
         self.assertEqual(pane.run("machine_probe", "animate", "2"), 0)
         screen = pane.replay()
         self.assertEqual(screen.line(0)[:7], "frame 2")
-        self.assertEqual(screen.bg(10, 10), harness.ANSI_OF_PC[4])
+        self.assertEqual(screen.bg(10, 10), -1)
 
     def test_a_smaller_terminal_clips_and_repaints(self):
         pane = self.pane

@@ -62,6 +62,15 @@ void probe_ending() {
 
 }  // namespace
 
+// Writes every cell of the screen the run started with, so the terminal
+// shows it (a screen file put on the terminal).
+void probe_show() {
+    screen_select();
+    uint8_t cells[4000];
+    screen_save(cells);
+    screen_restore(cells);
+}
+
 int main(int argc, char** argv) {
     machine_start(argc, argv);
     screen_select();
@@ -70,6 +79,7 @@ int main(int argc, char** argv) {
     else if (std::strcmp(what, "keys") == 0) probe_keys();
     else if (std::strcmp(what, "animate") == 0 && argc > 2) probe_animate(std::atoi(argv[2]));
     else if (std::strcmp(what, "wait") == 0) key_wait();
+    else if (std::strcmp(what, "show") == 0) probe_show();
     else if (std::strcmp(what, "idle") == 0 && argc > 3)
         probe_idle(static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)),
                    static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)));
@@ -81,7 +91,7 @@ int main(int argc, char** argv) {
         probe_keys();
     }
     else {
-        console_printf("usage: machine_probe fill ATTR | keys | animate FRAMES | wait | idle STEPS US | ending | ctrlc\n");
+        console_printf("usage: machine_probe fill ATTR | keys | animate FRAMES | wait | show | idle STEPS US | ending | ctrlc\n");
         machine_exit(2);
     }
     machine_exit(0);
