@@ -180,4 +180,7 @@ bool g_ctrl_c_as_key = false;
 }  // namespace
 
 void machine_on_interrupt(void (*ending)()) { g_interrupt_ending = ending; }
-void machine_ctrl_c_as_key(bool on) { g_ctrl_c_as_key = on; }
+void machine_ctrl_c_as_key(bool on) {
+    g_ctrl_c_as_key = on;
+    if (pc().backend) pc().backend->ctrl_c_as_key(on);
+}

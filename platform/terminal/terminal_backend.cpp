@@ -33,7 +33,10 @@
 #include "renderer.h"
 #include "screen_path.h"
 #include "signals.h"
+#include "../child_program.h"
 #include "../fd_write.h"
+#include "../mouse.h"
+#include "mouse_report.h"
 #include "tty.h"
 
 namespace {
@@ -69,6 +72,7 @@ RenderFrame frame_of_pc() {
     frame.cursor_end = bda[0x60];
     frame.blink = pc().blink;
     frame.mono = pc_mode() == 7;
+    mouse_driver_overlay(frame.cells);
     return frame;
 }
 
@@ -166,10 +170,17 @@ public:
         renderer_.render(frame, out_);
         if (out_.empty()) return;
         fd_write_all(tty_, out_.data(), out_.size());
-        // What to send if the terminal must be given back from a signal handler.
+        restore_bytes_update(frame);
+    }
+
+    // What to send if the terminal must be given back from a signal handler.
+    void restore_bytes_update(const RenderFrame& frame) {
         std::string restore;
-        Renderer copy = renderer_;
-        copy.finish(frame, restore);
+        if (renderer_.painted()) {
+            Renderer copy = renderer_;
+            copy.finish(frame, restore);
+        }
+        if (mouse_on_) restore += kMouseReportingOff;
         signals_set_restore_bytes(restore.data(), restore.size());
     }
 
@@ -195,11 +206,33 @@ public:
             out_.clear();
             renderer_.render(frame, out_);
             if (renderer_.painted()) renderer_.finish(frame, out_);
+            if (mouse_on_) out_ += kMouseReportingOff;
             fd_write_all(tty_, out_.data(), out_.size());
         }
         signals_set_restore_bytes("", 0);
         if (raw_on_) tty_restore(tty_, saved_);
         raw_on_ = false;
+    }
+
+    void mouse_reporting() override {
+        if (tty_ < 0 || script_ || mouse_on_) return;
+        mouse_on_ = true;
+        fd_write_all(tty_, kMouseReportingOn, sizeof kMouseReportingOn - 1);
+        if (started_) restore_bytes_update(frame_of_pc());
+    }
+
+    void ctrl_c_as_key(bool on) override {
+        if (!raw_on_) return;
+        raw_.c_cc[VINTR] = on ? _POSIX_VDISABLE : saved_.c_cc[VINTR];
+        tty_restore(tty_, raw_);
+    }
+
+    bool child_run(const std::string&, const std::vector<std::string>& argv) override {
+        if (tty_ < 0) return child_spawn_wait(argv);
+        terminal_hand_over();
+        bool started = child_spawn_wait(argv);
+        terminal_take_back();
+        return started;
     }
 
     std::string no_keys_reason() const override {
@@ -225,6 +258,33 @@ public:
     }
 
 private:
+    // The child gets the terminal as a shell leaves it: cooked mode, the
+    // cursor shown in its usual shape where the PC cursor stands, no mouse
+    // reports.
+    void terminal_hand_over() {
+        RenderFrame frame = frame_of_pc();
+        out_.clear();
+        renderer_.render(frame, out_);
+        renderer_.finish(frame, out_);
+        if (mouse_on_) out_ += kMouseReportingOff;
+        fd_write_all(tty_, out_.data(), out_.size());
+        signals_set_restore_bytes("", 0);
+        if (raw_on_) tty_restore(tty_, saved_);
+    }
+
+    void terminal_take_back() {
+        if (raw_on_) tty_restore(tty_, raw_);
+        if (mouse_on_) fd_write_all(tty_, kMouseReportingOn, sizeof kMouseReportingOn - 1);
+        resize();
+        present();
+    }
+
+    void mouse_feed(const std::string& bytes) {
+        uint16_t x = 0, y = 0;
+        uint16_t held = mouse_driver_state(&x, &y);
+        if (auto report = mouse_report_decode(bytes, held)) mouse_driver_report(report->x, report->y, report->buttons);
+    }
+
     // Ends the run on SIGINT/SIGTERM/SIGHUP; takes a repaint request.
     void check_signals() {
         if (int sig = signals_quit_pending(); sig != 0 && !pc().finished) machine_exit(128 + sig);
@@ -280,6 +340,7 @@ private:
             if (key.kind == DecodedKey::kNone || key.kind == DecodedKey::kNeedMore) return;
             keycode_log(key);
             if (key.kind == DecodedKey::kKey) pc_key_push(key.word);
+            else if (mouse_on_) mouse_feed(key.bytes);
         }
     }
 
@@ -308,6 +369,7 @@ private:
     int tty_ = -1, input_ = -1, keycodes_ = -1;
     termios saved_{}, raw_{};
     bool raw_on_ = false, stdout_is_tty_ = false, started_ = false, input_ended_ = false;
+    bool mouse_on_ = false;  // xterm mouse reporting switched on
     bool settled_ = false;  // held bytes were settled: no escape timeout to wait for until new bytes
     int64_t origin_ns_ = 0, last_byte_ns_ = 0;
     uint64_t frame_index_ = 0;
