@@ -21,6 +21,7 @@ struct MouseDriver {
     uint16_t x = 0, y = 0, buttons = 0;
     uint16_t type = 0, screen_mask = 0x77FF, pointer_mask = 0x7700;
     bool script_held = false;  // a scripted click's button, let go at the next look
+    uint16_t pressed = 0;      // buttons pressed since the last state call
 };
 
 MouseDriver g_mouse;
@@ -56,7 +57,9 @@ void mouse_driver_hide() { --g_mouse.show_count; }
 uint16_t mouse_driver_state(uint16_t* x, uint16_t* y) {
     *x = g_mouse.x;
     *y = g_mouse.y;
-    return g_mouse.buttons;
+    uint16_t buttons = g_mouse.buttons | g_mouse.pressed;
+    g_mouse.pressed = 0;
+    return buttons;
 }
 
 void mouse_driver_move(uint16_t x, uint16_t y) {
@@ -70,9 +73,12 @@ void mouse_driver_text_pointer(uint16_t type, uint16_t screen_mask, uint16_t poi
     g_mouse.pointer_mask = pointer_mask;
 }
 
+// A click that is over before the program looks (press and release in one
+// batch of input) still shows once as a held button.
 void mouse_driver_report(uint16_t x, uint16_t y, uint16_t buttons) {
     g_mouse.x = clamp_x(x);
     g_mouse.y = clamp_y(y);
+    g_mouse.pressed |= static_cast<uint16_t>(buttons & ~g_mouse.buttons);
     g_mouse.buttons = buttons;
 }
 

@@ -280,9 +280,10 @@ private:
     }
 
     void mouse_feed(const std::string& bytes) {
-        uint16_t x = 0, y = 0;
-        uint16_t held = mouse_driver_state(&x, &y);
-        if (auto report = mouse_report_decode(bytes, held)) mouse_driver_report(report->x, report->y, report->buttons);
+        if (auto report = mouse_report_decode(bytes, mouse_buttons_)) {
+            mouse_buttons_ = report->buttons;
+            mouse_driver_report(report->x, report->y, report->buttons);
+        }
     }
 
     // Ends the run on SIGINT/SIGTERM/SIGHUP; takes a repaint request.
@@ -370,6 +371,7 @@ private:
     termios saved_{}, raw_{};
     bool raw_on_ = false, stdout_is_tty_ = false, started_ = false, input_ended_ = false;
     bool mouse_on_ = false;  // xterm mouse reporting switched on
+    uint16_t mouse_buttons_ = 0;  // buttons held as the reports tell
     bool settled_ = false;  // held bytes were settled: no escape timeout to wait for until new bytes
     int64_t origin_ns_ = 0, last_byte_ns_ = 0;
     uint64_t frame_index_ = 0;

@@ -125,3 +125,17 @@ TEST(MouseReport, SgrReports) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MouseDriverClicks, AClickOverBeforeTheLookShowsOnce) {
+    mouse_driver_power_on();
+    mouse_driver_reset();
+    mouse_driver_report(80, 40, 1);
+    mouse_driver_report(80, 40, 0);
+    uint16_t x = 0, y = 0;
+    EXPECT_EQ(mouse_driver_state(&x, &y), 1);
+    EXPECT_EQ(mouse_driver_state(&x, &y), 0);
+}
+
+}  // namespace
