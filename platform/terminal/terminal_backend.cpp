@@ -37,12 +37,14 @@
 #include "../fd_write.h"
 #include "../host_services.h"
 #include "../mouse.h"
+#include "cursor_report.h"
 #include "mouse_report.h"
 #include "tty.h"
 
 namespace {
 
 constexpr uint64_t kFrameUs = 1000000 / 60;
+constexpr int kCursorReportWaitMs = 300;  // a terminal that does not answer costs this once
 // Further behind real time than this (the process was stopped, the system
 // was busy): start counting afresh instead of racing to catch up.
 constexpr int64_t kMaxLagNs = 250'000'000;
@@ -167,6 +169,7 @@ public:
     void present() override {
         if (!started_ || tty_ < 0) return;
         RenderFrame frame = frame_of_pc();
+        child_residue_check(frame);
         out_.clear();
         renderer_.render(frame, out_);
         if (out_.empty()) return;
@@ -210,6 +213,7 @@ public:
         if (tty_ < 0 || from_signal) return;  // signal paths restore in signals.cpp
         if (started_) {
             RenderFrame frame = frame_of_pc();
+            child_residue_check(frame);
             out_.clear();
             renderer_.render(frame, out_);
             if (renderer_.painted()) renderer_.finish(frame, out_);
@@ -279,11 +283,60 @@ private:
         if (raw_on_) tty_restore(tty_, saved_);
     }
 
+    // The terminal comes back showing what the child left. Console text
+    // goes on where the child's output ended, and that output stays until
+    // the program changes most of the screen (the menu coming back); then
+    // the screen is repainted in full.
     void terminal_take_back() {
         if (raw_on_) tty_restore(tty_, raw_);
         if (mouse_on_) fd_write_all(tty_, kMouseReportingOn, sizeof kMouseReportingOn - 1);
-        resize();
-        present();
+        int rows = 25, cols = 80;
+        tty_size(tty_, &rows, &cols);
+        renderer_.resize(rows, cols);
+        if (auto at = cursor_position_ask()) {
+            pc().bda[0x51] = static_cast<uint8_t>(std::min(at->row, kScreenRows - 1));
+            pc().bda[0x50] = static_cast<uint8_t>(std::min(at->col, kScreenCols - 1));
+        }
+        RenderFrame frame = frame_of_pc();
+        renderer_.start(frame);
+        std::memcpy(residue_cells_, frame.cells, sizeof residue_cells_);
+        child_residue_ = true;
+    }
+
+    // Asks where the terminal's cursor is, for a bounded time; other bytes
+    // that arrive meanwhile (typed keys) are kept for the key decoder.
+    std::optional<CursorReport> cursor_position_ask() {
+        fd_write_all(tty_, kCursorPositionRequest, sizeof kCursorPositionRequest - 1);
+        std::string bytes;
+        int64_t deadline = monotonic_ns() + kCursorReportWaitMs * 1'000'000LL;
+        std::optional<CursorReport> report;
+        while (!report && monotonic_ns() < deadline) {
+            pollfd fd{tty_, POLLIN, 0};
+            int left_ms = static_cast<int>((deadline - monotonic_ns()) / 1'000'000);
+            if (::poll(&fd, 1, std::max(left_ms, 1)) <= 0) continue;
+            char buffer[256];
+            ssize_t n = ::read(tty_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            bytes.append(buffer, static_cast<std::size_t>(n));
+            report = cursor_report_take(bytes);
+        }
+        if (!bytes.empty() && decoder_) {
+            decoder_->feed(bytes);
+            last_byte_ns_ = monotonic_ns();
+            settled_ = false;
+        }
+        return report;
+    }
+
+    // After a child: repaint in full once most of the screen has changed.
+    void child_residue_check(const RenderFrame& frame) {
+        if (!child_residue_) return;
+        int changed = 0;
+        for (std::size_t i = 0; i < sizeof residue_cells_; i += 2)
+            changed += frame.cells[i] != residue_cells_[i] || frame.cells[i + 1] != residue_cells_[i + 1];
+        if (changed < kScreenRows * kScreenCols / 4) return;
+        child_residue_ = false;
+        renderer_.invalidate();
     }
 
     void mouse_feed(const std::string& bytes) {
@@ -379,6 +432,8 @@ private:
     bool raw_on_ = false, stdout_is_tty_ = false, started_ = false, input_ended_ = false;
     bool mouse_on_ = false;  // xterm mouse reporting switched on
     uint16_t mouse_buttons_ = 0;  // buttons held as the reports tell
+    bool child_residue_ = false;  // the terminal still shows what a child left
+    uint8_t residue_cells_[kPageBytes] = {};
     bool settled_ = false;  // held bytes were settled: no escape timeout to wait for until new bytes
     int64_t origin_ns_ = 0, last_byte_ns_ = 0;
     uint64_t frame_index_ = 0;

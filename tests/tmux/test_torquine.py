@@ -75,7 +75,11 @@ class TorquineTest(harness.PaneTest):
         pane.start("torquine", *MENU, env=env)
         pane.wait_text("Three")
         pane.send_keys("Down", "F2")
-        pane.wait_text("PRESS ANY KEY TO RETURN TO MENU")
+        lines = pane.wait_text("PRESS ANY KEY TO RETURN TO MENU")
+        # The child's output stays, the prompt follows it.
+        self.assertEqual(lines[0].rstrip(), "DOS System Time and Date Entry")
+        self.assertEqual(lines[1].rstrip(), "child-ran-here")
+        self.assertIn("PRESS ANY KEY", lines[3])
         text = wait_file(modes)
         self.assertIn(" icanon", text)   # cooked for the child
         self.assertIn(" echo", text)
@@ -86,7 +90,9 @@ class TorquineTest(harness.PaneTest):
         time.sleep(0.2)
         screen = pane.replay()
         self.assertEqual(screen.bg(12, 37), GREY, "the bar is back on Two")
-        self.assertNotIn("PRESS ANY KEY", "\n".join(pane.capture()))
+        shown = "\n".join(pane.capture())
+        self.assertNotIn("PRESS ANY KEY", shown)
+        self.assertNotIn("child-ran-here", shown)
         pane.send_keys("Enter")
         self.assertEqual(pane.wait_done(), 2)
 
