@@ -349,7 +349,11 @@ private:
     // Ends the run on SIGINT/SIGTERM/SIGHUP; takes a repaint request.
     void check_signals() {
         if (int sig = signals_quit_pending(); sig != 0 && !pc().finished) machine_exit(128 + sig);
-        if (signals_take_repaint()) resize();
+        if (signals_take_repaint()) {
+            resize();
+            // Back from a stop: the terminal was given back without mouse reports.
+            if (mouse_on_) fd_write_all(tty_, kMouseReportingOn, sizeof kMouseReportingOn - 1);
+        }
     }
 
     void resize() {
