@@ -40,8 +40,8 @@ int menu_run(MenuRun& run) {
     }
 }
 
-// Ctrl+C outside the menu's own keys (a child program's prompt aside, it
-// is a key while the menu runs): end as Esc would.
+// An interrupt that still reaches the run (Ctrl+C is a key while the menu
+// runs, but a signal from elsewhere is not): leave the screen as Esc would.
 void interrupt_ending() {
     cursor_move(0, 0);
     screen_fill(g_run.saved_attr, ' ');
