@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_arguments.h"
-#include "menu/torquine.h"
+#include "menu/clock_text.h"
+#include "menu/command_line.h"
+#include "menu/page_plan.h"
 #include "platform/machine.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The date and time texts of the status row.
 #include <cstdio>
 
-#include "menu/torquine.h"
+#include "menu/clock_text.h"
 
 namespace torquine {
 

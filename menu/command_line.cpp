@@ -3,7 +3,7 @@
 #include <strings.h>
 
 #include "common/number.h"
-#include "menu/torquine.h"
+#include "menu/command_line.h"
 #include "platform/machine.h"
 
 namespace torquine {

@@ -1,6 +1,6 @@
 // torquine: a popup menu whose choice is the errorlevel.
-#include "common/host_options.h"
 #include "menu/run.h"
+#include "menu/settings.h"
 #include "platform/machine.h"
 
 int main(int argc, char** argv) {

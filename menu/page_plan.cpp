@@ -3,7 +3,7 @@
 // selections has a page for each entry it shows.
 #include <algorithm>
 
-#include "menu/torquine.h"
+#include "menu/page_plan.h"
 
 namespace torquine {
 

@@ -3,6 +3,7 @@
 #include "common/help.h"
 #include "common/screen.h"
 #include "menu/run.h"
+#include "menu/settings.h"
 
 namespace torquine {
 
@@ -69,14 +70,14 @@ void run(int argc, char** argv) {
     uint16_t segment = video_state().segment;
     state.plan = command_line_decide(argc, argv, segment);
     if (state.plan.action == Action::kArgumentFile) {
-        const ArgumentList& list = load_argument_file(argv[1], Program::kTorquine, state.saved_attr);
+        const ArgumentList& list = load_argument_file(argv[1], kArgfileMessages, state.saved_attr);
         state.plan = command_line_decide_forms(list.count, list.values, segment);
     }
     switch (state.plan.action) {
     case Action::kUsage:
-        show_usage_pages(Program::kTorquine, state.saved_attr, usage_body);
+        show_usage_pages(kUsageSettings, state.saved_attr, usage_body);
     case Action::kColorChart:
-        show_color_chart(Program::kTorquine, state.saved_attr);
+        show_color_chart(kChartSettings, state.saved_attr);
     case Action::kColorArgsError:
         run_refuse(kColorArgsError);
     case Action::kNoSelections:

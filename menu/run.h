@@ -9,9 +9,10 @@
 
 #include <cstdint>
 
-#include "common/host_options.h"
 #include "common/window.h"
-#include "menu/torquine.h"
+#include "menu/clock_text.h"
+#include "menu/command_line.h"
+#include "menu/page_plan.h"
 #include "platform/machine.h"
 
 namespace torquine {
@@ -35,8 +36,6 @@ struct MenuRun {
 };
 
 MenuRun& menu_state();
-
-extern const HostOptions kHostOptions;
 
 // ---- run.cpp
 

@@ -1,5 +1,5 @@
 // The body lines of TORQUINE's two usage pages (the frame around them is
-// common/help's) and its answers to the host's --help and --version.
+// common/help's).
 #include "menu/run.h"
 
 namespace torquine {
@@ -48,14 +48,5 @@ void usage_body(int page) {
     if (page == 0) usage_forms();
     else usage_notes();
 }
-
-const HostOptions kHostOptions = {
-    "torquine", "2.00",
-    "Usage: torquine SCREEN-ASCII TITLE SELECTION...              a menu in the default colours\n"
-    "       torquine +WINDOW TEXT BAR SCREEN SCREEN-ASCII TITLE SELECTION...\n"
-    "       torquine FILE[@LABEL]                                  arguments from a file\n"
-    "Up to 48 selections, 16 to a page; the errorlevel is the number chosen, 0 for Esc.\n"
-    "F1 lists the hot keys. torquine alone shows the help pages, torquine /c the colour attributes.",
-};
 
 }  // namespace torquine

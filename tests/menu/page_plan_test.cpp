@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "menu/torquine.h"
+#include "menu/clock_text.h"
+#include "menu/command_line.h"
+#include "menu/page_plan.h"
 
 namespace {
 
