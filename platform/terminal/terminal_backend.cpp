@@ -368,18 +368,7 @@ private:
         int rows = 25, cols = 80;
         tty_size(tty_, &rows, &cols);
         renderer_.resize(rows, cols);
-        int row = 0, col = 0;
-        std::string typed;
-        bool answered = tty_query_cursor(tty_, &row, &col, kCursorQueryMs, &typed);
-        if (decoder_ && !typed.empty()) {
-            decoder_->feed(typed);
-            last_byte_ns_ = monotonic_ns();
-        }
-        report_late_ = !answered;
-        if (answered) {
-            pc().bda[0x51] = static_cast<uint8_t>(std::clamp(row, 0, kScreenRows - 1));
-            pc().bda[0x50] = static_cast<uint8_t>(std::clamp(col, 0, kScreenCols - 1));
-        }
+        cursor_ask(kCursorQueryMs);
         RenderFrame frame = frame_of_pc();
         renderer_.start(frame);
         std::memcpy(residue_cells_, frame.cells, sizeof residue_cells_);
@@ -429,21 +418,30 @@ private:
     void cursor_from_terminal() {
         std::string quiet = state_path_.empty() ? "" : state_path_ + ".quiet";
         if (!quiet.empty() && ::access(quiet.c_str(), F_OK) == 0) return;
-        int row = 0, col = 0;
-        std::string typed;
-        bool answered = tty_query_cursor(tty_, &row, &col, kCursorQueryMs, &typed);
+        bool answered = cursor_ask(kCursorQueryMs);
         if (!answered && !quiet.empty()) {
             int fd = ::open(quiet.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd >= 0) ::close(fd);
         }
+    }
+
+    // Asks where the terminal's cursor is, waiting at most timeout_ms, and
+    // puts the PC cursor there. Keys typed meanwhile are kept for the key
+    // decoder; a late answer is later passed by rather than taken as keys.
+    bool cursor_ask(int timeout_ms) {
+        int row = 0, col = 0;
+        std::string typed;
+        bool answered = tty_query_cursor(tty_, &row, &col, timeout_ms, &typed);
         if (decoder_ && !typed.empty()) {
             decoder_->feed(typed);
             last_byte_ns_ = monotonic_ns();
+            settled_ = false;
         }
         report_late_ = !answered;
-        if (!answered) return;
+        if (!answered) return false;
         pc().bda[0x51] = static_cast<uint8_t>(std::clamp(row, 0, kScreenRows - 1));
         pc().bda[0x50] = static_cast<uint8_t>(std::clamp(col, 0, kScreenCols - 1));
+        return true;
     }
 
     // Sleeps until real time reaches the emulated time now_us.
@@ -512,7 +510,7 @@ private:
             }
             keycode_log(key);
             if (key.kind == DecodedKey::kKey && pc_key_push(key.word)) return true;
-            if (key.kind == DecodedKey::kIgnored && mouse_on_) mouse_feed(key.bytes);
+            if (key.kind != DecodedKey::kKey && mouse_on_) mouse_feed(key.bytes);
         }
     }
 
