@@ -137,6 +137,7 @@ void machine_start(int argc, char** argv) {
     bool is_virtual = env_text("BATKIT_MACHINE") == "virtual";
     if (!is_virtual && !env_text("BATKIT_MACHINE").empty() && env_text("BATKIT_MACHINE") != "terminal")
         setup_error("BATKIT_MACHINE: expected virtual or terminal, got \"" + env_text("BATKIT_MACHINE") + "\"");
+    pc().virtual_machine = is_virtual;
     pc().backend = is_virtual ? make_virtual_backend(std::move(script)) : make_terminal_backend(std::move(script));
     load_screen(pc().backend->default_mode());
     start_clock();
@@ -170,6 +171,7 @@ void machine_exit(int status) {
         std::fprintf(stderr, "%s: could not write the report to %s: %s\n", s.program_name.c_str(),
                      report_path.c_str(), std::strerror(errno));
     if (s.backend) s.backend->finish(false);
+    for (const std::string& note : s.exit_notes) std::fprintf(stderr, "%s: %s\n", s.program_name.c_str(), note.c_str());
     std::fflush(stdout);
     std::exit(s.exit_status);
 }

@@ -234,6 +234,15 @@ uint16_t mouse_driver_state(uint16_t* x, uint16_t* y);             // function 3
 void mouse_driver_move(uint16_t x, uint16_t y);                    // function 4
 void mouse_driver_text_pointer(uint16_t type, uint16_t screen_mask, uint16_t pointer_mask);  // 0Ah
 
+// ---------------------------------------------------------------- printer
+
+// INT 5, print screen: the text of page 0 (UTF-8, 25 lines, trailing blanks
+// dropped) is appended to the file named by BATKIT_PRN, else handed to the
+// printer spool (lp, then lpr). The virtual PC also records each print-out
+// in the report ("printer") and never spools. A print-out that cannot go
+// anywhere is told on the real standard error at exit, never dropped.
+void bios_print_screen();
+
 // ---------------------------------------------------------------- BIOS and driver queries
 
 uint16_t bios_equipment();        // INT 11h equipment word

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backend.h"
 #include "machine.h"
@@ -30,6 +31,8 @@ struct PcState {
     std::string stdout_text;    // everything written to DOS handle 1
     int exit_status = 0;
     bool finished = false;
+    bool virtual_machine = false;          // the virtual backend runs this PC
+    std::vector<std::string> exit_notes;   // told on the real standard error once the terminal is given back
 
     std::unique_ptr<Backend> backend;
 };
@@ -50,5 +53,11 @@ uint16_t pc_key_pop();
 // Advances the emulated clock and tells the backend.
 void pc_advance_us(uint64_t us);
 
-// Keeps the tick count at 0040:006C in step with the clock.
+// Keeps the tick count at 0040:006C in step with the clock (every advance
+// of the clock does it, so the field is live as on a PC).
 void pc_update_ticks();
+
+// Something the user must hear about that cannot go on the PC screen (a
+// print-out that went nowhere): told on the real standard error at exit,
+// after the terminal is restored.
+void pc_note_at_exit(const std::string& note);
