@@ -1,7 +1,6 @@
 #include "job/run.h"
 
 #include "common/screen.h"
-#include "job/command_line.h"
 #include "job/counter.h"
 #include "job/print_screen.h"
 #include "job/usage.h"
@@ -50,11 +49,12 @@ static_assert(sizeof kExecutors / sizeof kExecutors[0] == static_cast<int>(Actio
 
 }  // namespace
 
+int plan_execute(const Plan& plan) { return kExecutors[static_cast<int>(plan.action)](plan); }
+
 void run(int argc, char** argv) {
     screen_select();
     Plan plan = command_line_decide(argc, argv, screen_attr_at(0, 0));
-    int status = kExecutors[static_cast<int>(plan.action)](plan);
-    machine_exit(status & 0xFF);
+    machine_exit(plan_execute(plan) & 0xFF);
 }
 
 }  // namespace skeldon
