@@ -61,3 +61,7 @@ void pc_update_ticks();
 // print-out that went nowhere): told on the real standard error at exit,
 // after the terminal is restored.
 void pc_note_at_exit(const std::string& note);
+
+// Reads "YYYY-MM-DDTHH:MM:SS" (a date that exists, 1980-2099) as seconds
+// since the epoch with local time read as UTC; false for anything else.
+bool pc_clock_parse(const std::string& text, int64_t* seconds);
