@@ -156,6 +156,6 @@ void bios_print_screen() {
     }
     if (pc().virtual_machine) return;
     if (!spool(text, &problem))
-        pc_note_at_exit("print screen: the screen was not printed (" + problem +
-                        "); set BATKIT_PRN to a file to keep print-outs there");
+        pc_note_at_exit("print screen: the screen was not printed: " + problem +
+                        "; set BATKIT_PRN=FILE to keep print-outs in a file");
 }
