@@ -1,7 +1,6 @@
 // skeldon: one screen job, cursor change or counter step per call.
-#include "common/host_options.h"
 #include "job/run.h"
-#include "job/usage.h"
+#include "job/settings.h"
 #include "platform/machine.h"
 
 int main(int argc, char** argv) {

@@ -2,19 +2,9 @@
 
 #include "common/help.h"
 #include "common/screen.h"
+#include "job/settings.h"
 
 namespace skeldon {
-
-const HostOptions kHostOptions = {
-    "skeldon", "1.2",
-    "Usage: skeldon OPTION [ARGUMENTS]        one screen job or counter step per call\n"
-    "Whole screen: /blink /bbrt /brgt /nvrt, /colr COLOUR, /vstr [COLOUR] TEXT|CODE, /prtsc\n"
-    "Runs of cells: /sblink /sbbrt /sbrgt /snvrt /scolr /schr /line [+COLOUR] [H|V] ROW COL [COUNT] [CHAR]\n"
-    "Boxes: /sbox [+COLOUR] [S|D|SD|DS] TOP LEFT BOTTOM RIGHT, /chbx [+COLOUR] CODE TOP LEFT BOTTOM RIGHT\n"
-    "Cursor: /crsr, /mvcur ROW COL, /cursz START END\n"
-    "Counter (COUNTER, through batkit.sh): /cntr [VALUE], /inc, /dec, /dcntr\n"
-    "skeldon /c shows the colour attributes.",
-};
 
 namespace {
 
@@ -43,9 +33,9 @@ void usage_interrupted() { cursor_show(); }
 
 void usage_show() {
     machine_on_interrupt(usage_interrupted);
-    show_usage_pages(Program::kSkeldon, 0, usage_body);
+    show_usage_pages(kUsageSettings, 0, usage_body);
 }
 
-void usage_chart_show() { show_color_chart(Program::kSkeldon, 0x07); }
+void usage_chart_show() { show_color_chart(kChartSettings, 0x07); }
 
 }  // namespace skeldon

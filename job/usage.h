@@ -1,12 +1,8 @@
-// SKELDON's usage page, its colour chart and its answers to --help and
-// --version.
+// SKELDON's usage page and its colour chart (their settings are in
+// settings.cpp).
 #pragma once
 
-#include "common/host_options.h"
-
 namespace skeldon {
-
-extern const HostOptions kHostOptions;
 
 // The usage page on blanks in the top-left cell's attribute; ends the
 // program with errorlevel 0 after a key.
