@@ -2,6 +2,8 @@
 // zero bytes, up to eight arguments after the option), and the operation
 // they choose carried out on the in-process PC: the plan must stay on the
 // screen, and nothing may be written outside page 0 of the screen memory.
+// An input whose first byte is below 0x20 names one of the options by that
+// byte and gives only the arguments, so the search spends its time there.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +18,11 @@
 namespace {
 
 constexpr uint8_t kFill = 0xA5;
+
+constexpr const char* kOptions[] = {"/c",     "/prtsc",  "/crsr",  "/nvrt",  "/blink", "/brgt",  "/bbrt",
+                                    "/inc",   "/dec",    "/cntr",  "/dcntr", "/vstr",  "/colr",  "/mvcur",
+                                    "/cursz", "/sblink", "/snvrt", "/sbrgt", "/sbbrt", "/scolr", "/schr",
+                                    "/line",  "/sbox",   "/chbx"};
 
 void plan_check(const skeldon::Plan& p) {
     using skeldon::Action;
@@ -51,7 +58,16 @@ bool untouched(const uint8_t* memory, std::size_t from) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    FuzzCommandLine line = fuzz_command_line("skeldon", data, size, 10);
+    FuzzCommandLine line;
+    if (size > 0 && data[0] < 0x20) {
+        FuzzCommandLine args = fuzz_command_line("skeldon", data + 1, size - 1, 9);
+        line.args = {"skeldon", kOptions[data[0] % (sizeof kOptions / sizeof kOptions[0])]};
+        line.args.insert(line.args.end(), args.args.begin() + 1, args.args.end());
+        for (const std::string& a : line.args) line.argv.push_back(a.c_str());
+        line.argv.push_back(nullptr);
+    } else {
+        line = fuzz_command_line("skeldon", data, size, 10);
+    }
     skeldon::Plan plan = skeldon::command_line_decide(line.argc(), line.argv.data(), 0x1E);
     plan_check(plan);
     // The pages end the program; print screen only waits and prints.
