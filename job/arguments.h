@@ -1,5 +1,5 @@
-// The arguments after SKELDON's option, and the two readings every option
-// shares: the optional "+colour" and case-blind names.
+// The arguments after SKELDON's option, and the reading every option with
+// a colour shares: the optional "+colour".
 #pragma once
 
 #include <cstdint>
@@ -19,8 +19,5 @@ struct ArgumentList {
 // its low 8 bits are the colour, where 0 stands for top_left; any other
 // argument is left for the next reading and the colour is top_left.
 uint8_t colour_argument(const ArgumentList& list, int* at, uint8_t top_left);
-
-// Is text the name, without regard to the case of ASCII letters?
-bool name_is(const char* text, const char* name);
 
 }  // namespace skeldon

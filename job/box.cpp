@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/number.h"
+#include "common/text.h"
 #include "common/screen.h"
 #include "common/window.h"
 #include "job/arguments.h"
@@ -28,11 +29,11 @@ uint8_t style_argument(const ArgumentList& list, int* at) {
     char first = text[0];
     if (first == 'D' || first == 'd') {
         ++*at;
-        return name_is(text, "ds") ? kBoxDoubleTopBottom : kBoxDouble;
+        return text_same_ignoring_case(text, "ds") ? kBoxDoubleTopBottom : kBoxDouble;
     }
     if (first == 'S' || first == 's') {
         ++*at;
-        return name_is(text, "sd") ? kBoxDoubleSides : kBoxSingle;
+        return text_same_ignoring_case(text, "sd") ? kBoxDoubleSides : kBoxSingle;
     }
     return kBoxSingle;
 }

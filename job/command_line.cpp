@@ -3,6 +3,7 @@
 #include "job/command_line.h"
 
 #include "common/number.h"
+#include "common/text.h"
 #include "job/arguments.h"
 
 namespace skeldon {
@@ -175,7 +176,7 @@ Plan command_line_decide(int argc, const char* const* argv, uint8_t top_left) {
     if (n > kMaxArguments) return plan_of(Action::kUsage);
     Call call{{argv + 2, n}, top_left};
     for (const OptionEntry& option : kOptions)
-        if ((option.counts >> n & 1) && name_is(argv[1], option.name)) return option.decide(call);
+        if ((option.counts >> n & 1) && text_same_ignoring_case(argv[1], option.name)) return option.decide(call);
     return plan_of(Action::kUsage);
 }
 

@@ -1,5 +1,6 @@
 #include "job/print_screen.h"
 
+#include "common/cursor.h"
 #include "common/screen.h"
 
 namespace skeldon {

@@ -1,6 +1,7 @@
 #include "job/usage.h"
 
 #include "common/help.h"
+#include "common/cursor.h"
 #include "common/screen.h"
 #include "job/settings.h"
 

@@ -1,6 +1,7 @@
 #include "job/whole_screen.h"
 
 #include "common/screen.h"
+#include "common/text.h"
 
 namespace skeldon {
 

@@ -39,8 +39,6 @@ bool pc_key_push(uint16_t word) {
     return true;
 }
 
-void pc_note_at_exit(const std::string& note) { pc().exit_notes.push_back(note); }
-
 bool pc_key_pending() { return pc().key_head != pc().key_tail; }
 
 uint16_t pc_key_pop() {

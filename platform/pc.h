@@ -16,6 +16,7 @@ struct PcState {
     std::array<uint8_t, kSegmentBytes> mono_memory{};   // segment 0xB000
     std::array<uint8_t, 256> bda{};                     // 0040:0000
     bool blink = true;
+    std::array<uint8_t, kPageBytes / 2> written{};  // cells of page 0 written this run
     uint8_t display_combination = 8;  // VGA with colour display
 
     // BIOS keyboard buffer: 16 slots of which 15 hold keys, as on the PC.
@@ -32,7 +33,6 @@ struct PcState {
     int exit_status = 0;
     bool finished = false;
     bool virtual_machine = false;          // the virtual backend runs this PC
-    std::vector<std::string> exit_notes;   // told on the real standard error once the terminal is given back
 
     std::unique_ptr<Backend> backend;
 };
@@ -57,10 +57,15 @@ void pc_advance_us(uint64_t us);
 // of the clock does it, so the field is live as on a PC).
 void pc_update_ticks();
 
-// Something the user must hear about that cannot go on the PC screen (a
-// print-out that went nowhere): told on the real standard error at exit,
-// after the terminal is restored.
-void pc_note_at_exit(const std::string& note);
+// A quit signal (SIGINT, SIGTERM, SIGHUP) arrived: ends the run as its
+// own ending leaves the screen (SIGINT: the ending registered with
+// machine_on_interrupt), then the process dies of the signal itself.
+// Does nothing while such an ending is already under way.
+void machine_end_by_signal(int sig);
+
+// A warning for the user's standard error, written once the terminal is
+// restored at exit, where it stays readable (drawing would paint over it).
+void machine_warn(const std::string& text);
 
 // Reads "YYYY-MM-DDTHH:MM:SS" (a date that exists, 1980-2099) as seconds
 // since the epoch with local time read as UTC; false for anything else.

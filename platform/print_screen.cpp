@@ -151,11 +151,11 @@ void bios_print_screen() {
     std::string problem;
     const char* file = std::getenv("BATKIT_PRN");
     if (file && *file) {
-        if (!file_append(file, text, &problem)) pc_note_at_exit("print screen: " + problem);
+        if (!file_append(file, text, &problem)) machine_warn("print screen: " + problem);
         return;
     }
     if (pc().virtual_machine) return;
     if (!spool(text, &problem))
-        pc_note_at_exit("print screen: the screen was not printed: " + problem +
+        machine_warn("print screen: the screen was not printed: " + problem +
                         "; set BATKIT_PRN=FILE to keep print-outs in a file");
 }
