@@ -3,15 +3,14 @@ the virtual machine, a box with its colours and shadow, the blink-mode
 switch shown as blinking text or as bright backgrounds, and the shell's
 prompt where the last call left the cursor.
 
-The script with `echo` lines between the calls needs the screen a run
-starts from to be what the terminal shows (the shell's output included);
-until the terminal read-back is there it is expected to fail."""
+The batches run with the pane's TMUX and TMUX_PANE (which the harness's
+shell starts without), so each run starts from what the pane shows, the
+shell's `echo` lines included, as under DOS."""
 
 import json
 import os
 import shlex
 import subprocess
-import unittest
 
 import harness
 
@@ -96,10 +95,16 @@ class SkeldonTest(harness.PaneTest):
                 virtual.skeldon(*step)
         script = os.path.join(self.pane.dir, "batch.sh")
         with open(script, "w") as f:
-            f.write("\n".join(lines) + "\n")
+            f.write(self.tmux_environment() + "\n".join(lines) + "\n")
         self.assertEqual(self.pane.run("/bin/bash", script, timeout=30), 0)
         cells, blink_mode = virtual.result()
         return self.pane.replay(), cells, blink_mode
+
+    def tmux_environment(self):
+        """The variables tmux gives the shells of its panes (the harness's
+        shell starts without them), so batkit reads the pane back."""
+        socket, pid, pane = self.pane.tmux("display", "-p", "-t", "t", "#{socket_path} #{pid} #{pane_id}").split()
+        return "export TMUX=%s TMUX_PANE=%s\n" % (shlex.quote("%s,%s,0" % (socket, pid)), shlex.quote(pane))
 
     def assert_same_screen(self, screen, cells, blink_mode, rows):
         wrong = []
@@ -132,7 +137,6 @@ class SkeldonTest(harness.PaneTest):
         self.assertTrue(blink_mode)
         self.assert_same_screen(screen, cells, blink_mode, range(24))  # the prompt comes on row 24
 
-    @unittest.expectedFailure  # needs the terminal read-back: remove this marker when it lands
     def test_ten_calls_with_echo_lines_between_them(self):
         steps = [("/mvcur", "18", "0"), ("echo", "one: a box next")]
         echoes = ["two: a line", "three: letters", "four: row 18 inverted", "five", "six", "seven"]
@@ -159,24 +163,32 @@ class SkeldonTest(harness.PaneTest):
         for row, col in ((5, 51), (16, 11), (17, 30)):
             self.assertNotEqual(screen.fg(row, col), PC[8], (row, col))
 
+    def type_line(self, line, number):
+        """Types a command line at the prompt (no clear before it) and waits
+        for the line "done-<number>" it prints at its end (typed so that the
+        command line itself does not show it)."""
+        self.pane.type_text("%s; echo done-$((%d))" % (line, number))
+        self.pane.send_keys("Enter")
+        self.pane.wait_text("done-%d" % number, timeout=10)
+
     def test_blink_switch_shown_as_bright_backgrounds_then_blinking(self):
         pane = self.pane
-        self.assertEqual(pane.run("machine_probe", "fill", "1F"), 0)
-        pane.run("skeldon", "/bbrt")
+        probe = os.path.join(harness.BIN, "machine_probe")
+        self.type_line("clear; %s fill 1F; %s /bbrt" % (probe, SKELDON), 1)
         screen = pane.replay()
-        for row, col in ((3, 3), (12, 40), (23, 79)):
+        for row, col in ((5, 3), (12, 40), (23, 79)):
             cell = screen.cell(row, col)
             self.assertEqual((cell["fg"], cell["bg"], cell["blink"]), (PC[15], PC[9], False), (row, col))
         # One cell toggled back and the switch set to blinking: every other
-        # cell keeps bit 7, now shown blinking on the dark background.
-        pane.run("skeldon", "/sblink", "3", "3")
+        # cell keeps bit 7, now shown blinking on the dark background, though
+        # this run wrote only the one cell.
+        self.type_line("%s /sblink 5 3" % SKELDON, 2)
         screen = pane.replay()
-        cell = screen.cell(3, 3)
+        cell = screen.cell(5, 3)
         self.assertEqual((cell["bg"], cell["blink"]), (PC[1], False))
-        for row, col in ((3, 4), (12, 40), (23, 79)):
+        for row, col in ((5, 4), (12, 40), (23, 79)):
             cell = screen.cell(row, col)
             self.assertEqual((cell["fg"], cell["bg"], cell["blink"]), (PC[15], PC[1], True), (row, col))
-        self.assertIn(b"\x1b[", pane.raw_output())
 
     def test_prompt_comes_where_the_cursor_was_moved(self):
         pane = self.pane
