@@ -13,7 +13,11 @@ constexpr ChartSettings kChartSettings = {ChartVariant::kShort, "SKELDON", false
 constexpr HostOptions kHostOptions = {
     "skeldon",
     "Usage: skeldon OPTION [ARGUMENTS]   one operation on the screen or the COUNTER variable\n"
-    "Screen colours and blinking, cursor, boxes, lines and runs of cells, the COUNTER variable;\n"
+    "Whole screen: /blink /bbrt /brgt /nvrt, /colr COLOUR, /vstr [COLOUR] TEXT|CODE, /prtsc\n"
+    "Runs of cells: /sblink /sbbrt /sbrgt /snvrt /scolr /schr /line [+COLOUR] [H|V] ROW COL [COUNT] [CHAR]\n"
+    "Boxes: /sbox [+COLOUR] [S|D|SD|DS] TOP LEFT BOTTOM RIGHT, /chbx [+COLOUR] CODE TOP LEFT BOTTOM RIGHT\n"
+    "Cursor: /crsr, /mvcur ROW COL, /cursz START END\n"
+    "Counter (COUNTER, through batkit.sh): /cntr [VALUE], /inc, /dec, /dcntr\n"
     "skeldon /c shows the colour attributes.",
 };
 

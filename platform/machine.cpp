@@ -132,6 +132,7 @@ void machine_start(int argc, char** argv) {
     bool is_virtual = env_text("BATKIT_MACHINE") == "virtual";
     if (!is_virtual && !env_text("BATKIT_MACHINE").empty() && env_text("BATKIT_MACHINE") != "terminal")
         setup_error("BATKIT_MACHINE: expected virtual or terminal, got \"" + env_text("BATKIT_MACHINE") + "\"");
+    pc().virtual_machine = is_virtual;
     pc().backend = is_virtual ? make_virtual_backend(std::move(script)) : make_terminal_backend(std::move(script));
     load_screen(pc().backend->default_mode());
     start_clock();

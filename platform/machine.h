@@ -257,6 +257,14 @@ void mouse_driver_text_pointer(uint16_t type, uint16_t screen_mask, uint16_t poi
 // repainted after it. Answers 1 when an interpreter could be started, 0
 // when none could. The virtual machine records the text and runs nothing.
 int run_dos_command(const char* command);
+// ---------------------------------------------------------------- printer
+
+// INT 5, print screen: the text of page 0 (UTF-8, 25 lines, trailing blanks
+// dropped) is appended to the file named by BATKIT_PRN, else handed to the
+// printer spool (lp, then lpr). The virtual PC also records each print-out
+// in the report ("printer") and never spools. A print-out that cannot go
+// anywhere is told on the real standard error at exit, never dropped.
+void bios_print_screen();
 
 // ---------------------------------------------------------------- BIOS and driver queries
 

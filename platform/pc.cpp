@@ -21,9 +21,11 @@ PcState& pc() {
 void pc_reset(uint8_t mode) {
     std::unique_ptr<Backend> backend = std::move(pc().backend);
     std::string name = pc().program_name;
+    bool is_virtual = pc().virtual_machine;
     *g_pc = PcState();
     g_pc->backend = std::move(backend);
     g_pc->program_name = name;
+    g_pc->virtual_machine = is_virtual;
     bios_video_set_mode(mode);
     g_pc->now_us = 0;
 }
@@ -50,6 +52,7 @@ uint16_t pc_key_pop() {
 void pc_advance_us(uint64_t us) {
     PcState& s = pc();
     s.now_us += us;
+    pc_update_ticks();
     if (s.backend) s.backend->time_passed(s.now_us);
 }
 

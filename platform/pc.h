@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backend.h"
 #include "machine.h"
@@ -31,6 +32,7 @@ struct PcState {
     std::string stdout_text;    // everything written to DOS handle 1
     int exit_status = 0;
     bool finished = false;
+    bool virtual_machine = false;          // the virtual backend runs this PC
 
     std::unique_ptr<Backend> backend;
 };
@@ -51,7 +53,8 @@ uint16_t pc_key_pop();
 // Advances the emulated clock and tells the backend.
 void pc_advance_us(uint64_t us);
 
-// Keeps the tick count at 0040:006C in step with the clock.
+// Keeps the tick count at 0040:006C in step with the clock (every advance
+// of the clock does it, so the field is live as on a PC).
 void pc_update_ticks();
 
 // A quit signal (SIGINT, SIGTERM, SIGHUP) arrived: ends the run as its

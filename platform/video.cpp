@@ -161,6 +161,16 @@ uint8_t bios_display_combination() {
     return pc().display_combination;
 }
 
-void video_set_blink(bool enabled) { pc().blink = enabled; }
+// The attribute controller changes how every cell with bit 7 looks, written
+// or not: those cells count as written, so the terminal shows them in the
+// new mode too.
+void video_set_blink(bool enabled) {
+    PcState& s = pc();
+    if (s.blink == enabled) return;
+    s.blink = enabled;
+    const uint8_t* page = pc_page0();
+    for (std::size_t cell = 0; cell < s.written.size(); ++cell)
+        if (page[cell * 2 + 1] & 0x80) s.written[cell] = 1;
+}
 
 bool video_blink() { return pc().blink; }

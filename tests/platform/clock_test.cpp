@@ -37,6 +37,19 @@ TEST(Clock, TicksCountFromMidnightAndWrap) {
     EXPECT_LT(bios_ticks(), 20u);  // past midnight: counting again from 0
 }
 
+// The tick count in the BIOS data area is live, as the timer interrupt
+// keeps it on a PC: a program that reads 0040:006C sees it move while it
+// waits, without asking the BIOS.
+TEST(Clock, TickCountFieldMovesWithTheClock) {
+    start_at(2026, 12, 16, 0, 0, 0);
+    const uint8_t* bda = bios_data_area();
+    auto field = [bda] { return static_cast<uint32_t>(bda[0x6C] | bda[0x6D] << 8 | bda[0x6E] << 16 | bda[0x6F] << 24); };
+    bios_wait_us(10u * 54925u + 6000u);  // the clock counts hundredths: a little past the tenth tick
+    EXPECT_EQ(field(), 10u);
+    machine_charge_us(54925u);
+    EXPECT_EQ(field(), 11u);
+}
+
 TEST(Clock, CalendarStartsAgainAt1980AfterTheLastDayOf2099) {
     start_at(2099, 12, 31, 23, 59, 59);
     bios_wait_us(2000000);

@@ -16,6 +16,7 @@ void test_machine_reset(const std::string& keys, uint8_t mode) {
     std::string error;
     auto events = key_script_parse(keys, &error);
     pc().backend = make_virtual_backend(std::make_unique<KeyScript>(events ? *events : std::vector<ScriptEvent>{}));
+    pc().virtual_machine = true;  // machine services behave as on the virtual PC (no printer spool)
     pc_reset(mode);
     video_state_reset();
 }

@@ -1,0 +1,10 @@
+// skeldon: one screen job, cursor change or counter step per call.
+#include "job/run.h"
+#include "job/settings.h"
+#include "platform/machine.h"
+
+int main(int argc, char** argv) {
+    host_options_handle(argc, argv, skeldon::kHostOptions);
+    machine_start(argc, argv);
+    skeldon::run(argc, argv);
+}
