@@ -3,7 +3,8 @@
 //
 // Variables read here: BATKIT_MACHINE (virtual|terminal), BATKIT_KEYS,
 // BATKIT_SCREEN, BATKIT_VIDEO (color|mono|mode:N[,page:P]), BATKIT_CLOCK
-// (YYYY-MM-DDTHH:MM:SS), BATKIT_LOCKS (caps,num,scroll), BATKIT_REPORT.
+// (YYYY-MM-DDTHH:MM:SS), BATKIT_LOCKS (caps,num,scroll), BATKIT_REPORT;
+// BATKIT_SOUND is read by the sound kit (sound/).
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "pc.h"
 #include "report.h"
 #include "screen_file.h"
+#include "sound/sound_kit.h"
 
 namespace {
 
@@ -144,6 +146,7 @@ void machine_start(int argc, char** argv) {
     pc().now_us = 0;
     pc_update_ticks();
     dos_services_start(is_virtual);
+    if (std::string error = sound_kit_configure(is_virtual); !error.empty()) setup_error(error);
     environment_start();
     std::atexit(exit_without_machine_exit);
     pc().backend->run_started();
@@ -161,6 +164,7 @@ void machine_exit(int status) {
     s.finished = true;
     s.exit_status = status & 0xFF;
     if (s.backend) s.backend->present();
+    sound_kit_finish();  // the speaker falls silent and the device is released on every way out
     if (!g_screen_path.empty() && !screen_file_save(g_screen_path, screen_state_capture()))
         std::fprintf(stderr, "%s: could not save the screen to %s: %s\n", s.program_name.c_str(), g_screen_path.c_str(),
                      std::strerror(errno));
