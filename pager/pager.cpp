@@ -193,7 +193,7 @@ bool pager_go_to_end(bool with_tones) {
     if (with_tones) sound_empty();
     s.next_line = line_at_least_0(s.last_line - (kPageLines - 1));
     seek_to_line(s.next_line);
-    s.end = false;
+    leave_end();  // the last page puts it back; a file that grew meanwhile may not end there
     pager_show_page();
     if (with_tones) sound_sweep(kSweepHz, kSweepStepHz, kSweepNotes, 1);
     return true;
