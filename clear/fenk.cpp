@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "common/screen.h"
 #include "effect.h"
+#include "sound_effect.h"
 #include "usage.h"
 
 void fenk_run(int argc, char** argv) {
@@ -20,5 +21,6 @@ void fenk_run(int argc, char** argv) {
     // After "/prt" the cursor stays where the run found it.
     if (d.action != ClearAction::kPartial) cursor_move(0, 0);
     cursor_show();
+    if (sound_effect_started()) sound_stop();
     machine_exit(0);
 }

@@ -2,6 +2,7 @@
 
 #include "common/help.h"
 #include "effect.h"
+#include "sound_effect.h"
 
 namespace {
 
@@ -10,7 +11,9 @@ void chart_show(uint8_t) { show_color_chart(Program::kFenk, 0x07); }
 constexpr ClearOption kOptions[] = {
     {"/hz", effect_pull_horizontal}, {"/vt", effect_pull_vertical}, {"/in", effect_scroll_in},
     {"/out", effect_scroll_out},     {"/wl", effect_wipe_left},     {"/wr", effect_wipe_right},
-    {"/wd", effect_wipe_down},       {"/wu", effect_wipe_up},       {"color", chart_show},
+    {"/wd", effect_wipe_down},       {"/wu", effect_wipe_up},       {"/splt", effect_split},
+    {"/tnl", effect_tunnel},         {"/diag", effect_diagonal},    {"/wbs", effect_strange},
+    {"/blko", effect_block_out},     {"/beep", effect_beep},        {"color", chart_show},
     {"/c", chart_show},
 };
 

@@ -45,7 +45,9 @@ TEST(CommandLine, FormsWithoutCorners) {
         {{"/c"}, ClearAction::kOption, kScreenAttr, "/c"},
         {{"/x"}, ClearAction::kIncorrect, kScreenAttr, nullptr},
         {{"/prt"}, ClearAction::kIncorrect, kScreenAttr, nullptr},
-        {{"/splt"}, ClearAction::kIncorrect, kScreenAttr, nullptr},  // the sound effects are not there yet
+        {{"/splt"}, ClearAction::kOption, kScreenAttr, "/splt"},
+        {{"/Beep"}, ClearAction::kOption, kScreenAttr, "/beep"},
+        {{"/splat"}, ClearAction::kIncorrect, kScreenAttr, nullptr},
         {{"/hzz"}, ClearAction::kIncorrect, kScreenAttr, nullptr},
         {{"+31", "/wd"}, ClearAction::kOption, 31, "/wd"},
         {{"/wd", "+31"}, ClearAction::kOption, 31, "/wd"},
