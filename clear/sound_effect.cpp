@@ -8,6 +8,8 @@
 #include "effect.h"
 #include "shift.h"
 
+namespace fenk {
+
 namespace {
 
 constexpr uint16_t kQueueBytes = 5120;
@@ -148,3 +150,5 @@ void effect_beep(uint8_t attr) {
     // The stop at the end of the run cuts the second note short.
     if (g_started) wait_us(666672);
 }
+
+}  // namespace fenk

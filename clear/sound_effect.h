@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace fenk {
+
 void effect_split(uint8_t attr);      // "/splt": the halves slide out sideways from the middle
 void effect_tunnel(uint8_t attr);     // "/tnl": line rings spiral inwards, twice, then cleared
 void effect_diagonal(uint8_t attr);   // "/diag": columns start falling one after the other
@@ -14,3 +16,5 @@ void effect_beep(uint8_t attr);       // "/beep": two tones, the screen cleared 
 
 // Set once an effect has started the kit; the run stops the kit at its end.
 bool sound_effect_started();
+
+}  // namespace fenk

@@ -1,6 +1,6 @@
 // murlo: pages through a text file, 22 lines at a time, with sounds.
 #include "pager/run.h"
-#include "pager/usage.h"
+#include "pager/settings.h"
 #include "platform/machine.h"
 
 int main(int argc, char** argv) {

@@ -1,11 +1,11 @@
 #include "run.h"
 
 #include "command_line.h"
-#include "common/help.h"
 #include "common/screen.h"
 #include "frame.h"
 #include "keys.h"
 #include "pager.h"
+#include "settings.h"
 #include "sounds.h"
 #include "stream.h"
 #include "usage.h"
@@ -56,8 +56,8 @@ void run(int argc, char** argv) {
     cursor_hide();
     Plan plan = command_line_decide(argc, argv, g_screen_attr);
     switch (plan.action) {
-        case Action::kUsage: show_usage_pages(Program::kMurlo, g_screen_attr, usage_body);
-        case Action::kChart: show_color_chart(Program::kMurlo, g_screen_attr);
+        case Action::kUsage: show_usage_pages(kUsageSettings, g_screen_attr, usage_body);
+        case Action::kChart: show_color_chart(kChartSettings, g_screen_attr);
         case Action::kView: view(plan.path, plan.text_attr); break;
         case Action::kNothing: break;
     }

@@ -4,13 +4,6 @@
 
 namespace murlo {
 
-const HostOptions kHostOptions = {
-    "murlo", "1.2",
-    "Usage: murlo [COLOUR] FILE    page through FILE, 22 lines at a time, in COLOUR (attribute 1-255)\n"
-    "       murlo color | /c        show the colour attributes\n"
-    "Keys: Up/Down scroll, PgDn/Space and PgUp turn pages, Home/End start and end, Ctrl+S sound, Esc leaves.",
-};
-
 void usage_body(int) {
     console_printf("\t      MURLO USE: (80 X 25 Color or Monochrome Text Modes)\n");
     console_printf("\t      MURLO [+Color Attribute]\"[Drive:\\Path\\] Filename.ext\"\n\n");
