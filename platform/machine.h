@@ -241,7 +241,8 @@ void mouse_driver_text_pointer(uint16_t type, uint16_t screen_mask, uint16_t poi
 // device is opened by sound_start and released by sound_stop, which the
 // machine also calls on every way out. BATKIT_SOUND=off: no device (start
 // answers 4); BATKIT_SOUND=wav:FILE renders the sound into a WAV file in
-// emulated time. The virtual PC logs every note in the report ("sound").
+// emulated time; BATKIT_SOUND=alsa:DEVICE names another ALSA device (on the
+// terminal). The virtual PC logs every note in the report ("sound").
 
 constexpr int kSoundStarted = 0;
 constexpr int kSoundAlreadyStarted = 1;

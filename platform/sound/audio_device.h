@@ -9,9 +9,9 @@
 
 using AudioRender = void (*)(int16_t* out, std::size_t frames);
 
-// Opens the device and starts the audio thread; false when there is no
-// device (nothing is printed).
-bool audio_device_open(unsigned sample_rate, AudioRender render);
+// Opens the ALSA device (normally "default") and starts the audio thread;
+// false when there is no such device (nothing is printed).
+bool audio_device_open(const char* device, unsigned sample_rate, AudioRender render);
 
 // Stops the thread, silences at once and releases the device.
 void audio_device_close();

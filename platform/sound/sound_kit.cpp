@@ -28,6 +28,7 @@ enum class SoundMode { kDevice, kOff, kWav };
 
 SoundMode g_mode = SoundMode::kDevice;
 std::string g_wav_path;
+std::string g_device_name = "default";
 bool g_virtual = false;
 bool g_started = false;
 double g_tick_hz = kBaseTickHz;
@@ -125,7 +126,12 @@ std::string sound_kit_configure(bool virtual_machine) {
     const char* value = std::getenv("BATKIT_SOUND");
     std::string text = value ? value : "";
     g_mode = SoundMode::kDevice;
+    g_device_name = "default";
     if (text.empty() || text == "on") return "";
+    if (text.rfind("alsa:", 0) == 0 && text.size() > 5) {
+        g_device_name = text.substr(5);
+        return "";
+    }
     if (text == "off") {
         g_mode = SoundMode::kOff;
         return "";
@@ -135,7 +141,7 @@ std::string sound_kit_configure(bool virtual_machine) {
         g_wav_path = text.substr(4);
         return "";
     }
-    return "BATKIT_SOUND: expected on, off or wav:FILE, got \"" + text + "\"";
+    return "BATKIT_SOUND: expected on, off, alsa:DEVICE or wav:FILE, got \"" + text + "\"";
 }
 
 int sound_start(uint16_t queue_bytes, uint8_t rate) {
@@ -155,7 +161,7 @@ int sound_start(uint16_t queue_bytes, uint8_t rate) {
             g_device.wave = SquareWave{};
             g_device.samples_to_tick = kSampleRate / g_tick_hz;
         }
-        if (!audio_device_open(kSampleRate, device_render)) return kSoundNoDevice;
+        if (!audio_device_open(g_device_name.c_str(), kSampleRate, device_render)) return kSoundNoDevice;
         g_device.open = true;
     }
     g_started = true;

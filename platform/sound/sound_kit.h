@@ -4,7 +4,7 @@
 
 #include <string>
 
-// Reads BATKIT_SOUND (unset/on, off, wav:FILE). Answers an error text for
+// Reads BATKIT_SOUND (unset/on, off, alsa:DEVICE, wav:FILE). Answers an error text for
 // a value it does not know, else "".
 std::string sound_kit_configure(bool virtual_machine);
 

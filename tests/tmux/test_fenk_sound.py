@@ -3,6 +3,7 @@ device rings the terminal's bell and clears, with no audio library message
 on the screen; /blko renders its tones into a WAV file while it clears."""
 
 import os
+import time
 
 import harness
 from test_murlo import wav_tones
@@ -22,6 +23,22 @@ class FenkSoundTest(harness.PaneTest):
         self.assertNotIn(b"ALSA", raw)
         screen = pane.replay()
         self.assertEqual([screen.bg(row, 40) for row in range(1, 25)], [BLUE] * 24)
+
+    def test_beep_through_an_alsa_device(self):
+        # ALSA's null device takes the sound like a card would: the kit
+        # starts (no bell), the audio thread plays, and the stop at the end
+        # of the run returns at once.
+        pane = self.pane
+        started = time.time()
+        self.assertEqual(pane.run("fenk", "/beep", "+31", env={"BATKIT_SOUND": "alsa:null"}), 0)
+        self.assertLess(time.time() - started, 3)
+        self.assertNotIn(b"\a", pane.raw_output())
+        # A device that does not exist: alsa-lib's complaint never reaches the screen.
+        self.assertEqual(pane.run("fenk", "/beep", "+31", env={"BATKIT_SOUND": "alsa:nosuchdevice"}), 0)
+        raw = pane.raw_output()
+        self.assertIn(b"\a", raw)
+        self.assertNotIn(b"ALSA", raw)
+        self.assertNotIn(b"Unknown PCM", raw)
 
     def test_block_out_tones_in_a_wav_file(self):
         pane = self.pane
