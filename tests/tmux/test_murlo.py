@@ -1,7 +1,7 @@
 """murlo in a real terminal: keys as the terminal sends them, the pages and
 the end marker as painted, the bell of a refusal without a sound device
 (and no audio library message on the screen), the sound rendered to a WAV
-file, and the terminal after Ctrl+C."""
+file, Ctrl+S, and the terminal after Ctrl+C."""
 
 import os
 import struct
@@ -86,9 +86,16 @@ class MurloTest(harness.PaneTest):
         pane.wait_text("[ END OF FILE ]")
         pane.send_keys("Down")
         time.sleep(0.5)
+        self.assertNotIn(b"\a", pane.raw_output())
+        # Ctrl+S as the terminal sends it (not flow control): the next
+        # refusal is the bell, and no notes follow.
+        pane.send_keys("C-s", "Down")
+        deadline = time.time() + 3
+        while b"\a" not in pane.raw_output() and time.time() < deadline:
+            time.sleep(0.02)
+        self.assertIn(b"\a", pane.raw_output())
         pane.send_keys("Escape")
         self.assertEqual(pane.wait_done(), 0)
-        self.assertNotIn(b"\a", pane.raw_output())
         tones = wav_tones(sound)
         self.assertEqual(len(tones), 3, tones)
         tick = 65536 / 1193182 / 4
