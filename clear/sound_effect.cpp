@@ -4,6 +4,7 @@
 // the run cuts off what is still queued.
 #include "sound_effect.h"
 
+#include "common/delay.h"
 #include "common/screen.h"
 #include "effect.h"
 #include "shift.h"
@@ -18,8 +19,6 @@ constexpr uint16_t kBeepQueueBytes = 512;
 constexpr uint8_t kStandardTicks = 3;
 
 bool g_started = false;
-
-void wait_us(uint32_t us) { delay_us(static_cast<uint16_t>(us >> 16), static_cast<uint16_t>(us & 0xFFFF)); }
 
 uint16_t blank(uint8_t attr) { return static_cast<uint16_t>(attr << 8 | ' '); }
 
@@ -110,15 +109,15 @@ void effect_strange(uint8_t attr) {
     sound_start(kQueueBytes, kFastTicks);
     screen_xor_attrs(0xFF);
     sound_sweep(1047, 1, 25, 1);
-    wait_us(300006);
+    delay_us(300006);
     sound_sweep(523, 2, 15, 1);
     screen_fill(attr, 197);  // ┼
-    wait_us(100002);
+    delay_us(100002);
     sound_sweep(262, 2, 15, 1);
     screen_fill(attr, 206);  // ╬
-    wait_us(100002);
+    delay_us(100002);
     sound_sweep(131, 2, 15, 1);
-    wait_us(200004);
+    delay_us(200004);
     screen_fill(attr, ' ');
     g_started = true;
 }
@@ -130,11 +129,11 @@ void effect_block_out(uint8_t attr) {
     sound_note(220, 2);
     block_fill(1, attr);
     for (int number = 2; number <= 15; ++number) {
-        wait_us(kBlockUs);
+        delay_us(kBlockUs);
         sound_note(number % 2 == 0 ? 73 : 220, 2);
         block_fill(number, attr);
     }
-    wait_us(kBlockUs);
+    delay_us(kBlockUs);
     block_fill(16, attr);
 }
 
@@ -148,7 +147,7 @@ void effect_beep(uint8_t attr) {
     }
     screen_fill(attr, ' ');
     // The stop at the end of the run cuts the second note short.
-    if (g_started) wait_us(666672);
+    if (g_started) delay_us(666672);
 }
 
 }  // namespace fenk

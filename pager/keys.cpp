@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "common/screen.h"
+#include "common/key.h"
+#include "platform/machine.h"
 #include "pager.h"
 #include "sounds.h"
 

@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include "command_line.h"
+#include "common/cursor.h"
 #include "common/screen.h"
 #include "frame.h"
 #include "keys.h"

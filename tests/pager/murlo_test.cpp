@@ -47,11 +47,6 @@ ProgramRun murlo(const std::vector<std::string>& args, const std::string& keys,
     return run_program("murlo", args, options);
 }
 
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 // The notes of the report as "hz/ticks" texts.
 std::vector<std::string> notes(const json& report) {
     std::vector<std::string> out;
