@@ -110,9 +110,11 @@ class MurloTest(harness.PaneTest):
         pane.start("murlo", path)
         pane.wait_text("line 21")
         pane.send_keys("C-c")
-        self.assertEqual(pane.wait_done(), 130)
+        self.assertEqual(pane.wait_interrupted(), 130)
         self.assertEqual(pane.stty(), before)
         self.assertTrue(pane.replay().cursor["visible"])
+        # murlo's own ending: the text is gone.
+        self.assertTrue(all("line" not in line for line in pane.capture()), pane.capture())
 
 
 if __name__ == "__main__":
