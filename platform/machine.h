@@ -285,6 +285,15 @@ void sound_sweep(uint16_t start_hz, int16_t step_hz, uint16_t count, uint16_t re
 // Drops the notes not yet played; the speaker falls silent at the next tick.
 void sound_empty();
 
+// ---------------------------------------------------------------- child programs
+// Runs a DOS command text through the command interpreter and waits for it:
+// COMSPEC with "/c" and the text where COMSPEC is set, else the host shell
+// with the fixed DOS command texts mapped to host programs (BATKIT_CMD_<NAME>
+// replaces one). The terminal is the child's meanwhile and the screen is
+// repainted after it. Answers 1 when an interpreter could be started, 0
+// when none could. The virtual machine records the text and runs nothing.
+int run_dos_command(const char* command);
+
 // ---------------------------------------------------------------- BIOS and driver queries
 
 uint16_t bios_equipment();        // INT 11h equipment word

@@ -4,6 +4,7 @@
 
 #include "../backend.h"
 #include "../key_script.h"
+#include "../report.h"
 
 namespace {
 
@@ -28,6 +29,12 @@ public:
     void stdout_write(const char*, std::size_t) override {}
     void console_copy(const char*, std::size_t) override {}
     void finish(bool) override {}
+
+    // Nothing runs on the virtual PC: the command is only recorded.
+    bool child_run(const std::string& dos_text, const std::vector<std::string>&) override {
+        report_record_child(dos_text);
+        return true;
+    }
 
     std::string no_keys_reason() const override {
         return script_ ? "the key script (BATKIT_KEYS) has run out" : "no key script was given (BATKIT_KEYS)";
