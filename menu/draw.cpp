@@ -1,5 +1,6 @@
 // Drawing a menu page: backdrop, status row, window, title, entries.
 #include "common/query.h"
+#include "common/cursor.h"
 #include "common/screen.h"
 #include "menu/run.h"
 

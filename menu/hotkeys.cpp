@@ -3,6 +3,8 @@
 // child program; afterwards the menu page comes back exactly as it was.
 #include "common/mouse.h"
 #include "common/query.h"
+#include "common/cursor.h"
+#include "common/key.h"
 #include "common/screen.h"
 #include "menu/run.h"
 

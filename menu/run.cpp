@@ -1,6 +1,7 @@
 // The main flow of one TORQUINE run: start, decision, menu pages, end.
 #include "common/argfile.h"
 #include "common/help.h"
+#include "common/cursor.h"
 #include "common/screen.h"
 #include "menu/run.h"
 #include "menu/settings.h"

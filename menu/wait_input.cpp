@@ -5,6 +5,8 @@
 #include "common/mouse.h"
 #include "common/query.h"
 #include "common/saver.h"
+#include "common/delay.h"
+#include "common/key.h"
 #include "common/screen.h"
 #include "menu/run.h"
 
@@ -36,7 +38,7 @@ uint16_t menu_mouse_poll(MenuRun& run, int& idle) {
     menu_paint_entry(run, run.entry, static_cast<uint8_t>(run.plan.text_attr));
     run.entry = entry;
     menu_paint_entry(run, run.entry, static_cast<uint8_t>(run.plan.bar_attr));
-    delay_us(0, static_cast<uint16_t>(kClockStepUs));
+    delay_us(kClockStepUs);
     return kKeyEnter;
 }
 

@@ -73,12 +73,8 @@ public:
     // from now on (terminal); stopped again by finish().
     virtual void mouse_reporting() {}
 
-    // Ctrl+C arrives as a key (on) or interrupts (off).
-    virtual void ctrl_c_as_key(bool) {}
-
     // Runs a child program (host argv) with the terminal handed over in its
-    // usual state, waits for it and takes the terminal back with a full
-    // repaint. dos_text is the command as the program gave it. Answers
+    // usual state, waits for it and takes the terminal back. dos_text is the command as the program gave it. Answers
     // false when the program could not be started.
     virtual bool child_run(const std::string& dos_text, const std::vector<std::string>& argv) = 0;
 
