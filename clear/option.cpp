@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "effect.h"
 #include "settings.h"
+#include "sound_effect.h"
 
 namespace fenk {
 
@@ -13,7 +14,9 @@ void chart_show(uint8_t) { show_color_chart(kChartSettings, 0x07); }
 constexpr ClearOption kOptions[] = {
     {"/hz", effect_pull_horizontal, true}, {"/vt", effect_pull_vertical, true}, {"/in", effect_scroll_in, true},
     {"/out", effect_scroll_out, true},     {"/wl", effect_wipe_left, true},     {"/wr", effect_wipe_right, true},
-    {"/wd", effect_wipe_down, true},       {"/wu", effect_wipe_up, true},       {"color", chart_show, false},
+    {"/wd", effect_wipe_down, true},       {"/wu", effect_wipe_up, true},       {"/splt", effect_split, true},
+    {"/tnl", effect_tunnel, true},         {"/diag", effect_diagonal, true},    {"/wbs", effect_strange, true},
+    {"/blko", effect_block_out, true},     {"/beep", effect_beep, true},        {"color", chart_show, false},
     {"/c", chart_show, false},
 };
 

@@ -4,6 +4,7 @@
 #include "common/cursor.h"
 #include "common/screen.h"
 #include "effect.h"
+#include "sound_effect.h"
 #include "usage.h"
 
 namespace fenk {
@@ -45,6 +46,7 @@ void run(int argc, char** argv) {
     // After "/prt" the cursor stays where the run found it.
     if (plan.action != Action::kPartial) cursor_move(0, 0);
     cursor_show();
+    if (sound_effect_started()) sound_stop();
     machine_exit(0);
 }
 

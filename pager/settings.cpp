@@ -12,8 +12,9 @@ constexpr ChartSettings kChartSettings = {ChartVariant::kStandard, "MURLO", fals
 
 constexpr HostOptions kHostOptions = {
     "murlo",
-    "Usage: murlo FILE   shows a text file 22 lines at a time\n"
-    "Arrows scroll, PgUp/PgDn turn pages, Home/End jump, Esc leaves.",
+    "Usage: murlo [COLOUR] FILE   shows a text file 22 lines at a time, in COLOUR (attribute 1-255)\n"
+    "       murlo color | /c      shows the colour attributes\n"
+    "Arrows scroll, PgUp/PgDn/Space turn pages, Home/End jump, Ctrl+S sound on/off, Esc leaves.",
 };
 
 }  // namespace murlo

@@ -3,7 +3,8 @@
 //
 // Variables read here: BATKIT_MACHINE (virtual|terminal), BATKIT_KEYS,
 // BATKIT_SCREEN, BATKIT_VIDEO (color|mono|mode:N[,page:P]), BATKIT_CLOCK
-// (YYYY-MM-DDTHH:MM:SS), BATKIT_LOCKS (caps,num,scroll), BATKIT_REPORT.
+// (YYYY-MM-DDTHH:MM:SS), BATKIT_LOCKS (caps,num,scroll), BATKIT_REPORT;
+// BATKIT_SOUND is read by the sound kit (sound/).
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "report.h"
 #include "screen_file.h"
 #include "setup_error.h"
+#include "sound/sound_kit.h"
 
 namespace {
 
@@ -140,6 +142,7 @@ void machine_start(int argc, char** argv) {
     pc().now_us = 0;
     pc_update_ticks();
     dos_services_start(is_virtual);
+    if (std::string error = sound_kit_configure(is_virtual); !error.empty()) setup_error(error);
     environment_start();
     std::atexit(exit_without_machine_exit);
     pc().written.fill(0);  // what the run writes from here on
@@ -173,6 +176,7 @@ void machine_finish(int status) {
     s.finished = true;
     s.exit_status = status & 0xFF;
     if (s.backend) s.backend->present();
+    sound_kit_finish();  // the speaker falls silent and the device is released on every way out
     if (!g_screen_path.empty() && !screen_file_save(g_screen_path, screen_state_capture()))
         machine_warn("could not save the screen to " + g_screen_path + ": " + std::strerror(errno));
     environment_finish();

@@ -249,6 +249,42 @@ uint16_t mouse_driver_state(uint16_t* x, uint16_t* y);             // function 3
 void mouse_driver_move(uint16_t x, uint16_t y);                    // function 4
 void mouse_driver_text_pointer(uint16_t type, uint16_t screen_mask, uint16_t pointer_mask);  // 0Ah
 
+// ---------------------------------------------------------------- sound kit
+// The sound-effect kit: a queue of notes that its timer interrupt plays on
+// the PC speaker while the program goes on drawing. On the host the notes
+// are square waves from an audio thread (the sound server or ALSA); the
+// device is opened by sound_start and released by sound_stop, which the
+// machine also calls on every way out. BATKIT_SOUND=off: no device (start
+// answers 4); BATKIT_SOUND=wav:FILE renders the sound into a WAV file in
+// emulated time; BATKIT_SOUND=alsa:DEVICE names another ALSA device (on the
+// terminal). The virtual PC logs every note in the report ("sound").
+
+constexpr int kSoundStarted = 0;
+constexpr int kSoundAlreadyStarted = 1;
+constexpr int kSoundNoDevice = 4;  // the kit's "no memory for the queue"
+
+// Starts the kit with a queue of queue_bytes / 4 places and ticks at
+// 18.2 Hz * 2^(3 - rate) (rate 0-3: 145.6, 72.8, 36.4 or 18.2 Hz).
+// Answers kSoundStarted, kSoundAlreadyStarted or kSoundNoDevice.
+int sound_start(uint16_t queue_bytes, uint8_t rate);
+
+// Silences the speaker, frees the queue and releases the device; nothing
+// when the kit is not started.
+void sound_stop();
+
+// Appends a note (0 Hz: a rest) of `ticks` kit ticks; 0 ticks holds it
+// until the next note is queued or the queue is emptied. Frequencies below
+// 19 Hz play the lowest pitch the timer makes. Returns at once; nothing
+// without a started kit or when the queue has no room.
+void sound_note(uint16_t hz, uint16_t ticks);
+
+// Appends `count` one-tick notes start_hz, start_hz + step_hz, ... played
+// `repeats` times as one run; it takes count + 2 places of the queue.
+void sound_sweep(uint16_t start_hz, int16_t step_hz, uint16_t count, uint16_t repeats);
+
+// Drops the notes not yet played; the speaker falls silent at the next tick.
+void sound_empty();
+
 // ---------------------------------------------------------------- child programs
 // Runs a DOS command text through the command interpreter and waits for it:
 // COMSPEC with "/c" and the text where COMSPEC is set, else the host shell

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config          # toolchain
   libtermkey-dev                     # terminal key decoding
+  libasound2-dev                     # the sound kit (ALSA, and through it PipeWire/PulseAudio)
   nlohmann-json3-dev                 # run reports
   libgtest-dev libgmock-dev          # unit tests
   libbenchmark-dev                   # benchmarks

@@ -51,7 +51,9 @@ TEST(CommandLine, FormsWithoutCorners) {
         {{"/c"}, Action::kOption, kScreenAttr, "/c"},
         {{"/x"}, Action::kIncorrect, kScreenAttr, nullptr},
         {{"/prt"}, Action::kIncorrect, kScreenAttr, nullptr},
-        {{"/splt"}, Action::kIncorrect, kScreenAttr, nullptr},  // the sound effects are not there yet
+        {{"/splt"}, Action::kOption, kScreenAttr, "/splt"},
+        {{"/Beep"}, Action::kOption, kScreenAttr, "/beep"},
+        {{"/splat"}, Action::kIncorrect, kScreenAttr, nullptr},
         {{"/hzz"}, Action::kIncorrect, kScreenAttr, nullptr},
         {{"+31", "/wd"}, Action::kOption, 31, "/wd"},
         {{"/wd", "+31"}, Action::kOption, 31, "/wd"},

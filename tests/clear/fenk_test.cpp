@@ -166,7 +166,7 @@ TEST(Fenk, IncorrectUseThenUsagePage) {
         {{"/prt", "5", "10", "5", "20"}, 0x1E},
         {{"a", "0", "0", "24", "79"}, 0x1E},
         {{"/wd", "/wu", "/hz"}, 0x1E},
-        {{"/splt"}, 0x1E},
+        {{"/splat"}, 0x1E},               // not an option
     };
     for (const Case& c : cases) {
         std::string where = c.args[0] + " ...";

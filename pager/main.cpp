@@ -1,0 +1,10 @@
+// murlo: pages through a text file, 22 lines at a time, with sounds.
+#include "pager/run.h"
+#include "pager/settings.h"
+#include "platform/machine.h"
+
+int main(int argc, char** argv) {
+    host_options_handle(argc, argv, murlo::kHostOptions);
+    machine_start(argc, argv);
+    murlo::run(argc, argv);
+}
