@@ -16,6 +16,7 @@
 #include "pc.h"
 #include "report.h"
 #include "screen_file.h"
+#include "terminal/console_locks.h"
 
 namespace {
 
@@ -107,8 +108,15 @@ void start_clock() {
     pc().start_hundredths = static_cast<uint32_t>(tv.tv_usec / 10000);
 }
 
-void set_locks() {
-    std::string text = env_text("BATKIT_LOCKS");
+// BATKIT_LOCKS when given; otherwise, on a real terminal, what the console
+// tells (off where it cannot).
+void set_locks(bool is_virtual) {
+    const char* given = std::getenv("BATKIT_LOCKS");
+    if (given == nullptr && !is_virtual) {
+        pc().bda[0x17] = console_lock_state();
+        return;
+    }
+    std::string text = given ? given : "";
     uint8_t state = 0;
     if (text.find("scroll") != std::string::npos) state |= 0x10;
     if (text.find("num") != std::string::npos) state |= 0x20;
@@ -140,7 +148,7 @@ void machine_start(int argc, char** argv) {
     pc().backend = is_virtual ? make_virtual_backend(std::move(script)) : make_terminal_backend(std::move(script));
     load_screen(pc().backend->default_mode());
     start_clock();
-    set_locks();
+    set_locks(is_virtual);
     pc().now_us = 0;
     pc_update_ticks();
     dos_services_start(is_virtual);
