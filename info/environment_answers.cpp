@@ -11,7 +11,10 @@ namespace garnovel {
 
 int environment_write(const char* assignment) {
     EnvironmentBlock block = find_parent_environment();
-    if (block.bytes == nullptr) return 0;
+    if (block.bytes == nullptr) {
+        dos_environment_unhanded(assignment);
+        return 0;
+    }
     int reserve = static_cast<int>(std::char_traits<char>::length(assignment)) + 3;
     if (!has_room(block.size, reserve)) return 0;
     // A value cut short for want of room still counts as written.

@@ -100,7 +100,7 @@ int answer_environment_free(const char* const*);
 
 // Puts "NAME=value" into the parent environment when it has room for it
 // (its length + 3 bytes); 1 when it was written, 0 when there is no parent
-// environment or no room.
+// environment (the value is then handed over another way) or no room.
 int environment_write(const char* assignment);
 
 // "/fenv": (size - used) / 16 rounded toward minus infinity.

@@ -256,10 +256,17 @@ TEST(GarnovelProgram, DirAndInfoReachTheShell) {
         EXPECT_EQ(run.set().size(), 1u) << line << " set " << run.set().dump();
         EXPECT_EQ(run.set().value(c.name, "(unset)"), c.value) << line;
     }
-    // Without a hand-off file there is no parent environment: nothing is written.
+    // Without a hand-off file there is no parent environment: nothing is
+    // written, the status says so, and the value goes to standard output.
     GarnovelRun alone = run_garnovel(f, {"/pth"}, {}, false);
     EXPECT_EQ(alone.status, 0);
     EXPECT_TRUE(alone.set().empty());
+    EXPECT_EQ(alone.report["stdout"], "C:\\DOS\n");
+    GarnovelRun size = run_garnovel(f, {"/fsiz", "C:\\HUGE.DAT"}, {}, false);
+    EXPECT_EQ(size.status, 0);
+    EXPECT_EQ(size.report["stdout"], "5368709120\n");
+    // With a hand-off file standard output stays empty.
+    EXPECT_EQ(run_garnovel(f, {"/pth"}).report["stdout"], "");
 }
 
 // Bytes the strings take in the environment a run gets, as the program

@@ -33,7 +33,8 @@ class GarnovelTest(harness.PaneTest):
         pane = self.pane
         binary = shlex.quote(harness.program_path("garnovel"))
         # The markers are printed from pieces, so the echoed command line never holds them whole.
-        lines = ["printf 'some text the shell left\\n'", "printf '%s' '<<GAR' 'NOVEL>>'"]
+        lines = ["printf 'some text the shell left\\n'", "printf '%s' '<<GAR' 'NOVEL>>'",
+                 "export BATKIT_ENVFILE=%s" % shlex.quote(os.path.join(pane.dir, "handoff"))]
         for args in OPTIONS:
             lines.append("%s %s; printf '%%s' \"$? \"" % (binary, " ".join(shlex.quote(a) for a in args)))
         lines.append("printf '%s' '<<END' 'ANSWERS>>'")
@@ -62,6 +63,19 @@ class GarnovelTest(harness.PaneTest):
         screen = "\n".join(pane.capture())
         self.assertIn("status 1 DIR=C:\\etc", screen)
         self.assertIn("status 1 INFO=%d" % os.path.getsize("/etc/passwd"), screen)
+
+    def test_without_batkit_sh_the_value_comes_on_standard_output_or_a_note(self):
+        pane = self.pane
+        binary = shlex.quote(harness.program_path("garnovel"))
+        lines = [
+            "cd /etc",
+            "d=$(%s /pth); echo \"status $? d=$d\"" % binary,
+            "%s /pth; echo \"status $?\"" % binary,
+        ]
+        self.assertEqual(pane.run(self.script("plain.sh", lines)), 0)
+        screen = "\n".join(pane.capture())
+        self.assertIn("status 0 d=C:\\etc", screen)
+        self.assertIn("DIR is not set in the shell", screen)
 
     def test_usage_page_draws_and_waits_for_a_key(self):
         pane = self.pane
