@@ -261,12 +261,6 @@ EnvironmentBlock* dos_parent_environment();
 // The program's own environment copy as NAME=value strings, in order.
 const std::vector<std::string>& dos_own_environment();
 
-// For a value the shell should get when there is no parent environment (no
-// hand-off file): the value alone on a line of standard output when that is
-// not the terminal (dir=$(garnovel /pth)), else a note on standard error
-// that says how to get it. "NAME=value" in PC text.
-void dos_environment_unhanded(const char* assignment);
-
 // ---------------------------------------------------------------- host text
 
 // Text from the host (UTF-8) as the PC's code page 437; characters the code
