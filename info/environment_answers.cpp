@@ -2,6 +2,7 @@
 // directory, INFO for free bytes and file sizes) and answers about the
 // environment itself: a text in it or in the path, its size, its free room.
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "common/environment.h"
@@ -12,7 +13,9 @@ namespace garnovel {
 int environment_write(const char* assignment) {
     EnvironmentBlock block = find_parent_environment();
     if (block.bytes == nullptr) {
-        dos_environment_unhanded(assignment);
+        // No shell to hand the value to: the machine passes it on instead.
+        std::string name(assignment, std::strchr(assignment, '=') - assignment);
+        environment_hand_out(name.c_str(), std::strchr(assignment, '=') + 1);
         return 0;
     }
     int reserve = static_cast<int>(std::char_traits<char>::length(assignment)) + 3;

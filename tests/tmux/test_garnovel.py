@@ -75,7 +75,7 @@ class GarnovelTest(harness.PaneTest):
         self.assertEqual(pane.run(self.script("plain.sh", lines)), 0)
         screen = "\n".join(pane.capture())
         self.assertIn("status 0 d=C:\\etc", screen)
-        self.assertIn("DIR is not set in the shell", screen)
+        self.assertIn("could not be handed back to the shell", screen)
 
     def test_usage_page_draws_and_waits_for_a_key(self):
         pane = self.pane
