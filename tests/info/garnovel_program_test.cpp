@@ -205,6 +205,9 @@ TEST(GarnovelProgram, DrivesDirectoriesAndFiles) {
         {{"/dfx", "C:\\*.BAT"}, {}, 1}, {{"/dfx", "C:\\*.*"}, {}, 1}, {{"/dfx", "D:*.*"}, {}, 1},
         {{"/dfx", "C:\\autoexec.bat"}, {}, 1}, {{"/dfx", "C:\\AUTOEXEC.*"}, {}, 1},
         {{"/dfx", "C:\\AUTOEXEC.BA"}, {}, 0}, {{"/dfx", "C:\\AUTO"}, {}, 0}, {{"/dfx", "C:\\AUTOEXEC"}, {}, 0},
+        // No more than DOS finds: a wildcard stays in its part of the name.
+        {{"/dfx", "C:\\AUTO*"}, {}, 0}, {{"/dfx", "C:\\*"}, {}, 0}, {{"/dfx", "C:\\AUTO*.*"}, {}, 1},
+        {{"/dfx", "C:\\A?TXT"}, {}, 0}, {{"/dfx", "C:\\?.TXT"}, {}, 1}, {{"/dfx", "C:\\[A].TXT"}, {}, 0},
         {{"/dfx", "C:\\DOS"}, {}, 0},  // a directory is no file
         {{"/dfx", f.c + "/*.TXT"}, {}, 1}, {{"/dfx", f.c + "/*.xyz"}, {}, 0}, {{"/dfx", "Q:\\*.*"}, {}, 0},
         {{"/tfr", "C:\\RO.TXT"}, {}, 2}, {{"/tfr", "C:\\A.TXT"}, {}, 1}, {{"/tfr", "C:\\NONE.TXT"}, {}, 0},
