@@ -1,7 +1,7 @@
 // The body of GARNOVEL's one usage page; the frame is the shared one.
 #include "info/usage.h"
 
-#include "common/help.h"
+#include "info/settings.h"
 #include "platform/machine.h"
 
 namespace garnovel {
@@ -27,6 +27,6 @@ void usage_body(int) {
 
 }  // namespace
 
-void usage_show() { show_usage_pages(Program::kGarnovel, 0x07, usage_body); }
+void usage_show() { show_usage_pages(kUsageSettings, 0x07, usage_body); }
 
 }  // namespace garnovel

@@ -206,7 +206,8 @@ TEST(GarnovelProgram, DrivesDirectoriesAndFiles) {
         {{"/dfx", "C:\\autoexec.bat"}, {}, 1}, {{"/dfx", "C:\\AUTOEXEC.*"}, {}, 1},
         {{"/dfx", "C:\\AUTOEXEC.BA"}, {}, 0}, {{"/dfx", "C:\\AUTO"}, {}, 0}, {{"/dfx", "C:\\AUTOEXEC"}, {}, 0},
         // No more than DOS finds: a wildcard stays in its part of the name.
-        {{"/dfx", "C:\\AUTO*"}, {}, 0}, {{"/dfx", "C:\\*"}, {}, 0}, {{"/dfx", "C:\\AUTO*.*"}, {}, 1},
+        {{"/dfx", "C:\\AUTO*"}, {}, 0}, {{"/dfx", "D:\\*"}, {}, 0}, {{"/dfx", "C:\\AUTO*.*"}, {}, 1},
+        {{"/dfx", "C:\\*"}, {}, 1},  // the search takes volume labels too, and C: has WORK
         {{"/dfx", "C:\\A?TXT"}, {}, 0}, {{"/dfx", "C:\\?.TXT"}, {}, 1}, {{"/dfx", "C:\\[A].TXT"}, {}, 0},
         {{"/dfx", "C:\\DOS"}, {}, 0},  // a directory is no file
         {{"/dfx", f.c + "/*.TXT"}, {}, 1}, {{"/dfx", f.c + "/*.xyz"}, {}, 0}, {{"/dfx", "Q:\\*.*"}, {}, 0},
