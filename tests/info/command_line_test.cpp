@@ -13,11 +13,19 @@ namespace {
 
 using namespace garnovel;
 
-Plan decide(std::vector<std::string> args) {
-    std::vector<const char*> argv{"garnovel"};
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    argv.push_back(nullptr);
-    return command_line_decide(static_cast<int>(args.size()) + 1, argv.data());
+// The plan with the argument vector it points into.
+struct Decided {
+    std::vector<const char*> argv;
+    Plan plan;
+};
+
+Decided decide(const std::vector<std::string>& args) {
+    Decided d;
+    d.argv.push_back("garnovel");
+    for (const std::string& a : args) d.argv.push_back(a.c_str());
+    d.argv.push_back(nullptr);
+    d.plan = command_line_decide(static_cast<int>(args.size()) + 1, d.argv.data());
+    return d;
 }
 
 TEST(GarnovelDispatch, OptionIsLookedUpForItsArgumentCount) {
@@ -43,7 +51,8 @@ TEST(GarnovelDispatch, OptionIsLookedUpForItsArgumentCount) {
         {{"c"}, nullptr},
     };
     for (const Case& c : cases) {
-        Plan plan = decide(c.args);
+        Decided decided = decide(c.args);
+        const Plan& plan = decided.plan;
         std::string line;
         for (const std::string& a : c.args) line += a + " ";
         if (c.option == nullptr) {
@@ -54,6 +63,7 @@ TEST(GarnovelDispatch, OptionIsLookedUpForItsArgumentCount) {
         EXPECT_STREQ(plan.option->name, c.option) << line;
         EXPECT_EQ(plan.option->argument_count, static_cast<int>(c.args.size()) - 1) << line;
         if (c.args.size() > 1) {
+            EXPECT_EQ(plan.arguments, decided.argv.data() + 2) << line;
             EXPECT_STREQ(plan.arguments[0], c.args[1].c_str()) << line;
         }
     }
