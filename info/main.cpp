@@ -6,6 +6,6 @@
 
 int main(int argc, char** argv) {
     host_options_handle(argc, argv, garnovel::kHostOptions);
-    machine_start(argc, argv);
+    machine_start_quiet(argc, argv);
     garnovel::run(argc, argv);
 }

@@ -132,6 +132,11 @@ void exit_without_machine_exit() {
 
 }  // namespace
 
+void machine_start_quiet(int argc, char** argv) {
+    pc_ask_terminal() = false;
+    machine_start(argc, argv);
+}
+
 void machine_start(int argc, char** argv) {
     const char* name = argc > 0 && argv[0] ? std::strrchr(argv[0], '/') : nullptr;
     pc().program_name = name ? name + 1 : (argc > 0 && argv[0] ? argv[0] : "batkit");
