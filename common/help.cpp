@@ -16,15 +16,29 @@ constexpr char kRightArrows[] = "\xAF\xAF\xAF";
 constexpr char kLeftArrows[] = "\xAE\xAE\xAE";
 constexpr int kMaxTitleWidth = 80;
 
-// GARNOVEL clears the whole memory of the text mode it finds, whatever its
-// rows and columns, as the BIOS data area reports them.
+// GARNOVEL does not select a text screen first: its page is cleared as the
+// video mode in the BIOS data area asks. Text modes get blanks in 0x07 in
+// every cell of the page (rows and columns as the BIOS data area has them),
+// in the colour memory for modes 0-3 and the monochrome memory for mode 7;
+// the CGA graphics modes 4-6 have their 16 KiB zeroed. The EGA/VGA
+// graphics modes keep their pixels in planes this machine does not have,
+// and other modes are left as they are.
 void page_clear_whole_mode() {
     const uint8_t* bda = bios_data_area();
+    uint8_t mode = bda[kBdaMode];
+    if (mode >= 4 && mode <= 6) {
+        uint8_t* memory = video_memory(kColorSegment);
+        for (int i = 0; i < 0x4000; ++i) memory[i] = 0;
+        screen_charge_cells(0x2000);
+        return;
+    }
+    if (mode > 3 && mode != 7) return;
     int columns = bda[kBdaColumns] | bda[kBdaColumns + 1] << 8;
     int rows = bda[kBdaRowsLess1] + 1;
     int cells = columns * rows;
+    // A BIOS that keeps no row count (rows 1) still has a whole page.
     if (cells < 2000 || cells > static_cast<int>(kSegmentBytes / 2)) cells = 2000;
-    uint8_t* memory = video_memory(video_state().segment ? video_state().segment : kColorSegment);
+    uint8_t* memory = video_memory(mode == 7 ? kMonoSegment : kColorSegment);
     for (int i = 0; i < cells; ++i) {
         memory[i * 2] = ' ';
         memory[i * 2 + 1] = 0x07;

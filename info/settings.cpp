@@ -10,9 +10,13 @@ static_assert(usage_title_fits(kUsageSettings), "the title text is wider than it
 
 constexpr HostOptions kHostOptions = {
     "garnovel",
-    "Usage: garnovel OPTION [ARGUMENT...]   answers one question about the system as the exit status\n"
-    "Drives, disk space, files, date and time, display, memory and equipment; some answers\n"
-    "are also set as variables of the calling shell.",
+    "Usage: garnovel OPTION [ARGUMENT...]    one question, answered as the exit status\n"
+    "  no argument:   /day /wkd /mo /yr /hr /min /dos /drv /rod /dsp /vmd /vpg /col /row\n"
+    "                 /brk /ver /scrl /nmbl /cpsl /rtd /pth (DIR) /esiz /fenv\n"
+    "  one argument:  /drx DRIVE  /ddx DIR  /dfx FILE  /tfr FILE  /tfa FILE  /fdb DRIVE (INFO)\n"
+    "                 /nenv TEXT  /npth TEXT  /fsiz FILE (INFO)\n"
+    "  two arguments: /idv DRIVE LABEL  /fdc FILE1 FILE2  /room DRIVE FILE\n"
+    "DIR and INFO reach the shell through batkit.sh (. batkit.sh; garnovel /pth; echo \"$DIR\").",
 };
 
 }  // namespace garnovel

@@ -21,6 +21,7 @@
 #include "screen_file.h"
 #include "setup_error.h"
 #include "sound/sound_kit.h"
+#include "terminal/console_locks.h"
 
 namespace {
 
@@ -104,8 +105,15 @@ void start_clock() {
     pc().start_hundredths = static_cast<uint32_t>(tv.tv_usec / 10000);
 }
 
-void set_locks() {
-    std::string text = env_text("BATKIT_LOCKS");
+// BATKIT_LOCKS when given; otherwise, on a real terminal, what the console
+// tells (off where it cannot).
+void set_locks(bool is_virtual) {
+    const char* given = std::getenv("BATKIT_LOCKS");
+    if (given == nullptr && !is_virtual) {
+        pc().bda[kBdaShiftState] = console_lock_state();
+        return;
+    }
+    std::string text = given ? given : "";
     uint8_t state = 0;
     if (text.find("scroll") != std::string::npos) state |= 0x10;
     if (text.find("num") != std::string::npos) state |= 0x20;
@@ -126,6 +134,11 @@ void exit_without_machine_exit() {
 
 }  // namespace
 
+void machine_start_quiet(int argc, char** argv) {
+    pc_ask_terminal() = false;
+    machine_start(argc, argv);
+}
+
 void machine_start(int argc, char** argv) {
     const char* name = argc > 0 && argv[0] ? std::strrchr(argv[0], '/') : nullptr;
     pc().program_name = name ? name + 1 : (argc > 0 && argv[0] ? argv[0] : "batkit");
@@ -138,7 +151,7 @@ void machine_start(int argc, char** argv) {
     pc().backend = is_virtual ? make_virtual_backend(std::move(script)) : make_terminal_backend(std::move(script));
     load_screen(pc().backend->default_mode());
     start_clock();
-    set_locks();
+    set_locks(is_virtual);
     pc().now_us = 0;
     pc_update_ticks();
     dos_services_start(is_virtual);

@@ -22,6 +22,12 @@
 // Call once, first thing in main().
 void machine_start(int argc, char** argv);
 
+// machine_start for a program that answers questions and draws only when it
+// clears the whole screen (garnovel): the terminal is neither read back nor
+// asked where its cursor is, so an answer sends the terminal no byte and
+// costs no round trip; the run starts from the saved screen state.
+void machine_start_quiet(int argc, char** argv);
+
 // Ends the run: presents the last frame, saves the screen state, writes the
 // report and the environment hand-off, restores the terminal, and exits with
 // the low 8 bits of status. Every way out of a program goes through here.

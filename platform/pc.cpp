@@ -18,6 +18,11 @@ PcState& pc() {
     return *g_pc;
 }
 
+bool& pc_ask_terminal() {
+    static bool ask = true;
+    return ask;
+}
+
 void pc_reset(uint8_t mode) {
     std::unique_ptr<Backend> backend = std::move(pc().backend);
     std::string name = pc().program_name;

@@ -11,6 +11,10 @@
 #include "backend.h"
 #include "machine.h"
 
+// False for a quiet run (machine_start_quiet): the backend asks the
+// terminal nothing at start. Kept outside PcState, which a run resets.
+bool& pc_ask_terminal();
+
 struct PcState {
     std::array<uint8_t, kSegmentBytes> color_memory{};  // segment 0xB800
     std::array<uint8_t, kSegmentBytes> mono_memory{};   // segment 0xB000

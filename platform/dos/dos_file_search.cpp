@@ -106,14 +106,21 @@ void split_pattern(const std::string& pattern, std::string* dir, std::string* na
 
 }  // namespace
 
+// A DOS name is a name part and an extension, and a wildcard never reaches
+// from one into the other: "*" and "?" match within their part only, and a
+// pattern without a dot matches only names without an extension, as the
+// DOS search does ("AUTO*" does not find AUTOEXEC.BAT; "*.*" finds every
+// name). A host name with several dots has its extension after the last
+// one, as its short DOS name would.
 bool dos_name_matches(const std::string& pattern, const std::string& name) {
-    if (pattern == "*.*" || pattern == "*") return true;
-    bool has_dot = name.find('.') != std::string::npos;
-    if (pattern.size() >= 2 && pattern.ends_with(".*") && !has_dot)
-        return glob_matches(pattern.substr(0, pattern.size() - 2), name);
-    if (pattern.size() >= 2 && pattern.ends_with('.') && !pattern.ends_with(".."))
-        return !has_dot && glob_matches(pattern.substr(0, pattern.size() - 1), name);
-    return glob_matches(pattern, name);
+    if (pattern.empty()) return false;
+    std::size_t pattern_dot = pattern.rfind('.');
+    std::size_t name_dot = name.rfind('.');
+    std::string pattern_name = pattern.substr(0, pattern_dot);
+    std::string pattern_ext = pattern_dot == std::string::npos ? "" : pattern.substr(pattern_dot + 1);
+    std::string name_name = name.substr(0, name_dot);
+    std::string name_ext = name_dot == std::string::npos ? "" : name.substr(name_dot + 1);
+    return glob_matches(pattern_name, name_name) && glob_matches(pattern_ext, name_ext);
 }
 
 bool dos_find_first(const char* pattern, uint8_t search_attributes, DosFileEntry* entry) {

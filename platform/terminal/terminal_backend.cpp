@@ -155,8 +155,10 @@ public:
     void run_started() override {
         // Where the screen can be read back, that gives the cursor too;
         // elsewhere the terminal is asked where its cursor is.
-        bool read_back = screen_read_back(tty_);
-        if (!read_back && tty_ >= 0) cursor_from_terminal();
+        // A quiet run (machine_start_quiet) asks the terminal nothing.
+        bool ask = pc_ask_terminal();
+        bool read_back = ask && screen_read_back(tty_);
+        if (ask && !read_back && tty_ >= 0) cursor_from_terminal();
         renderer_.start(frame_of_pc(), read_back);
         started_ = true;
         origin_ns_ = monotonic_ns();

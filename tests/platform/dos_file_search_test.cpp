@@ -17,7 +17,7 @@ TEST(DosNameMatches, Wildcards) {
         bool matches;
     };
     const Case cases[] = {
-        {"*.*", "README", true},         {"*.*", ".profile", true},     {"*", "a.b.c", true},
+        {"*.*", "README", true},         {"*.*", ".profile", true},     {"*", "a.b.c", false},
         {"*.BAT", "autoexec.bat", true}, {"*.BAT", "autoexec.bak", false}, {"*.BAT", "bat", false},
         {"A?C", "abc", true},            {"A?C", "ac", false},          {"FOO??.TXT", "foo.txt", true},
         {"FOO??.TXT", "foo12.txt", true}, {"FOO??.TXT", "foo123.txt", false},
@@ -25,6 +25,10 @@ TEST(DosNameMatches, Wildcards) {
         {"*.", "Makefile", true},        {"*.", "main.cpp", false},     {"config.sys", "CONFIG.SYS", true},
         {"*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
         {"t*.tar.gz", "test.tar.gz", true}, {"", "x", false},
+        // Wildcards stay in their part: no more than the DOS search finds.
+        {"*", "Makefile", true},         {"AUTO*", "autoexec.bat", false}, {"AUTO*.*", "autoexec.bat", true},
+        {"A?C", "a.c", false},           {"F*T", "foo.txt", false},     {"*.G*", "x.tar.gz", true},
+        {"*T", "foo.txt", false},        {"*.T", "foo.txt", false},     {"[a]*.*", "a.txt", false},
     };
     for (const Case& c : cases) EXPECT_EQ(dos_name_matches(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
 }
@@ -65,7 +69,8 @@ TEST_F(DosFindFirst, SearchAttributesChooseEntries) {
         {"*.*", 0x2F, ".hidden"},
         {"alpha", 0x2F, nullptr},
         {"C:\\*.txt", 0x00, "Gamma.TXT"},
-        {"b*", 0x00, "beta.txt"},
+        {"b*", 0x00, nullptr},  // without a dot: only names without an extension
+        {"b*.*", 0x00, "beta.txt"},
         {root.string() + "/B*.TXT", 0x00, "beta.txt"},
         {"C:\\ALPHA\\", 0x10, nullptr},
         {"missing\\*.*", 0x2F, nullptr},

@@ -1,0 +1,11 @@
+// garnovel: answers one question about the system through the exit status
+// and, for texts, the variables DIR and INFO.
+#include "info/run.h"
+#include "info/settings.h"
+#include "platform/machine.h"
+
+int main(int argc, char** argv) {
+    host_options_handle(argc, argv, garnovel::kHostOptions);
+    machine_start_quiet(argc, argv);
+    garnovel::run(argc, argv);
+}
