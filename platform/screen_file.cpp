@@ -22,11 +22,15 @@ ScreenLoad screen_file_load(const std::string& path, ScreenState* state) {
     uint8_t buffer[kPageBytes + kTrailerBytes + 1];
     std::size_t size = std::fread(buffer, 1, sizeof buffer, file);
     std::fclose(file);
+    return screen_file_parse(buffer, size, state);
+}
+
+ScreenLoad screen_file_parse(const uint8_t* data, std::size_t size, ScreenState* state) {
     *state = ScreenState();
     if (size != kPageBytes && size != kPageBytes + kTrailerBytes) return ScreenLoad::kInvalid;
-    std::memcpy(state->cells, buffer, kPageBytes);
+    std::memcpy(state->cells, data, kPageBytes);
     if (size == kPageBytes) return ScreenLoad::kLoaded;
-    const uint8_t* t = buffer + kPageBytes;
+    const uint8_t* t = data + kPageBytes;
     if (std::memcmp(t, kMagic, sizeof kMagic) != 0) return ScreenLoad::kInvalid;
     state->row = t[4];
     state->col = t[5];

@@ -29,6 +29,7 @@
 #include "../key_script.h"
 #include "../key_words.h"
 #include "../pc.h"
+#include "../recording.h"
 #include "key_decoder.h"
 #include "renderer.h"
 #include "screen_path.h"
@@ -114,6 +115,7 @@ public:
 
     void run_started() override {
         renderer_.start(frame_of_pc());
+        if (tty_ >= 0) recording_start(RecordClock::kReal);
         started_ = true;
         origin_ns_ = monotonic_ns();
         frame_index_ = 0;
@@ -166,6 +168,7 @@ public:
         renderer_.render(frame, out_);
         if (out_.empty()) return;
         fd_write_all(tty_, out_.data(), out_.size());
+        recording_write(out_);
         // What to send if the terminal must be given back from a signal handler.
         std::string restore;
         Renderer copy = renderer_;
@@ -196,10 +199,12 @@ public:
             renderer_.render(frame, out_);
             if (renderer_.painted()) renderer_.finish(frame, out_);
             fd_write_all(tty_, out_.data(), out_.size());
+            recording_write(out_);
         }
         signals_set_restore_bytes("", 0);
         if (raw_on_) tty_restore(tty_, saved_);
         raw_on_ = false;
+        recording_finish();
     }
 
     std::string no_keys_reason() const override {

@@ -4,6 +4,8 @@
 
 #include "../backend.h"
 #include "../key_script.h"
+#include "../pc.h"
+#include "virtual_recording.h"
 
 namespace {
 
@@ -11,7 +13,7 @@ class VirtualBackend final : public Backend {
 public:
     explicit VirtualBackend(std::unique_ptr<KeyScript> script) : script_(std::move(script)) {}
 
-    void time_passed(uint64_t) override {}
+    void time_passed(uint64_t now_us) override { virtual_recording_time(now_us); }
 
     void keys_collect(uint64_t now_us) override {
         if (script_) script_->collect(now_us);
@@ -24,10 +26,13 @@ public:
 
     bool keys_exhausted() const override { return !script_ || script_->exhausted(); }
 
-    void present() override {}
+    void present() override { virtual_recording_present(pc().now_us); }
     void stdout_write(const char*, std::size_t) override {}
     void console_copy(const char*, std::size_t) override {}
-    void finish(bool) override {}
+    void finish(bool from_signal) override {
+        if (!from_signal) virtual_recording_finish(pc().now_us);
+    }
+    void run_started() override { virtual_recording_start(); }
 
     std::string no_keys_reason() const override {
         return script_ ? "the key script (BATKIT_KEYS) has run out" : "no key script was given (BATKIT_KEYS)";
