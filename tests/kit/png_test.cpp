@@ -178,9 +178,12 @@ TEST(BatkitPng, CellsShowGlyphsAndColoursAsTheVgaDoes) {
         {0xC4, 0x2F, 3, true, kWhite, kGreen, true, true, false, "line drawing: ninth column repeats"},
         {0xDB, 0x0C, 3, true, kBrightRed, kBlack, true, true, false, "full block joins its neighbour"},
         {0xDF, 0x07, 3, true, kGrey, kBlack, true, true, false, "last code of the line-drawing range"},
-        {0xB3, 0x07, 3, true, kGrey, kBlack, true, false, false, "0xB3 is outside the range"},
-        {0xBF, 0x07, 3, true, kGrey, kBlack, true, false, false, "0xBF is outside the range"},
-        {0xE0, 0x07, 3, true, kGrey, kBlack, true, false, false, "0xE0 is outside the range"},
+        {0xC0, 0x07, 3, true, kGrey, kBlack, true, true, false, "first code of the line-drawing range"},
+        // Glyphs with pixels in their eighth column outside the range: a
+        // blank ninth column.
+        {0xB2, 0x07, 3, true, kGrey, kBlack, true, false, false, "0xB2 (dark shade) is outside the range"},
+        {0xB0, 0x07, 3, true, kGrey, kBlack, true, false, false, "0xB0 (light shade) is outside the range"},
+        {'_', 0x07, 3, true, kGrey, kBlack, true, false, false, "underscore is outside the range"},
         {'B', 0x9E, 3, true, kYellow, kBlue, true, false, false, "blinking text in its visible phase"},
         {'B', 0x9E, 3, false, kYellow, kBrightBlue, true, false, false, "bright background"},
         {'C', 0xF4, 3, false, kRed, kWhite, true, false, false, "bright grey background is white"},
