@@ -5,6 +5,7 @@
 #include "../backend.h"
 #include "../key_script.h"
 #include "../pc.h"
+#include "timed_snaps.h"
 #include "virtual_recording.h"
 
 namespace {
@@ -13,7 +14,10 @@ class VirtualBackend final : public Backend {
 public:
     explicit VirtualBackend(std::unique_ptr<KeyScript> script) : script_(std::move(script)) {}
 
-    void time_passed(uint64_t now_us) override { virtual_recording_time(now_us); }
+    void time_passed(uint64_t now_us) override {
+        timed_snaps_check(now_us);
+        virtual_recording_time(now_us);
+    }
 
     void keys_collect(uint64_t now_us) override {
         if (script_) script_->collect(now_us);
@@ -32,7 +36,10 @@ public:
     void finish(bool from_signal) override {
         if (!from_signal) virtual_recording_finish(pc().now_us);
     }
-    void run_started() override { virtual_recording_start(); }
+    void run_started() override {
+        timed_snaps_start();
+        virtual_recording_start();
+    }
 
     std::string no_keys_reason() const override {
         return script_ ? "the key script (BATKIT_KEYS) has run out" : "no key script was given (BATKIT_KEYS)";

@@ -12,6 +12,7 @@
 #include "kit/kit_support.h"
 #include "platform/cp437.h"
 #include "platform/recording.h"
+#include "platform/virtual/timed_snaps.h"
 #include "platform/vterm_screen.h"
 #include "support/test_machine.h"
 
@@ -193,6 +194,59 @@ TEST(Recording, EventLinesAreJsonThatKeepsEveryByte) {
     ASSERT_EQ(line.back(), '\n');
     auto event = nlohmann::json::parse(line);
     EXPECT_EQ(event, nlohmann::json({1.5, "o", bytes}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TimedSnaps, TimesParseAndSnapsCatchAnEffectHalfWay) {
+    struct Case {
+        const char* text;
+        bool ok;
+        std::vector<uint64_t> times_us;
+    } cases[] = {
+        {"1.5s", true, {1500000}},
+        {"300ms,100ms", true, {100000, 300000}},
+        {"0s", true, {0}},
+        {"", false, {}},
+        {"5", false, {}},
+        {"1s,", false, {}},
+        {"-1s", false, {}},
+        {"2h", false, {}},
+        {"99999999s", false, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint64_t> times;
+        EXPECT_EQ(timed_snaps_parse(c.text, &times), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(times, c.times_us) << c.text;
+        }
+    }
+
+    // fenk never looks at the keyboard: only timed snaps see it at work.
+    std::vector<uint8_t> screen = screen_filled('#', 0x4E);
+    ProgramOptions options;
+    options.screen = screen;
+    options.env = {"BATKIT_SNAP_AT=100ms,50ms"};
+    ProgramRun run = run_program("fenk", {"+31", "/hz"}, options);
+    ASSERT_EQ(run.status, 0) << run.stderr_text;
+    const auto& snaps = run.report["snaps"];
+    ASSERT_EQ(snaps.size(), 2u);
+    EXPECT_GE(snaps[0]["t_us"].get<uint64_t>(), 50000u);
+    EXPECT_GE(snaps[1]["t_us"].get<uint64_t>(), 100000u);
+    EXPECT_LT(snaps[1]["t_us"].get<uint64_t>(), run.report["elapsed_us"].get<uint64_t>());
+    // Half-way: some cells still hold the old screen, some are cleared.
+    int old_cells = 0, cleared = 0;
+    for (int row = 0; row < 25; ++row)
+        for (int col = 0; col < 80; ++col) {
+            old_cells += report_char(snaps[1], row, col) == '#' && report_attr(snaps[1], row, col) == 0x4E;
+            cleared += report_char(snaps[1], row, col) == ' ' && report_attr(snaps[1], row, col) == 31;
+        }
+    EXPECT_GT(old_cells, 0);
+    EXPECT_GT(cleared, 0);
+    options.env = {"BATKIT_SNAP_AT=soon"};
+    EXPECT_EQ(run_program("fenk", {"+31"}, options).status, 125);
 }
 
 }  // namespace
