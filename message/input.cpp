@@ -41,12 +41,16 @@ void input_run(const MessageRun& run, InputField& field) {
 
 int input_environment_result(const char* typed) {
     EnvironmentBlock block = find_parent_environment();
-    if (block.bytes == nullptr) return 0;
     while (*typed == ' ') ++typed;
     if (*typed == '\0') return 0;
     std::string assignment = "INPUT=";
     for (const char* c = typed; *c != '\0'; ++c)
         assignment += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    if (block.bytes == nullptr) {
+        // No shell to hand INPUT to: the machine passes the text on instead.
+        environment_hand_out("INPUT", assignment.c_str() + 6);
+        return 0;
+    }
     // The value is typed text, stored as it stands; the shell receives it
     // through the hand-off, never as code.
     set_variable(block.bytes, block.size, assignment.c_str());

@@ -86,22 +86,16 @@ void load_screen(uint8_t default_mode) {
 
 void start_clock() {
     std::string text = env_text("BATKIT_CLOCK");
-    std::tm tm{};
     if (!text.empty()) {
-        int used = 0;
-        if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
-                        &tm.tm_min, &tm.tm_sec, &used) != 6 || used != static_cast<int>(text.size()) ||
-            tm.tm_year < 1980 || tm.tm_year > 2099 || tm.tm_mon < 1 || tm.tm_mon > 12 || tm.tm_mday < 1 ||
-            tm.tm_mday > 31 || tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 59)
-            setup_error("BATKIT_CLOCK: expected YYYY-MM-DDTHH:MM:SS (1980-2099), got \"" + text + "\"");
-        tm.tm_year -= 1900;
-        tm.tm_mon -= 1;
-        pc().start_time_s = static_cast<int64_t>(timegm(&tm));
+        if (!pc_clock_parse(text, &pc().start_time_s))
+            setup_error("BATKIT_CLOCK: expected a date and time YYYY-MM-DDTHH:MM:SS from 1980 to 2099, got \"" + text +
+                        "\"");
         return;
     }
     timeval tv{};
     gettimeofday(&tv, nullptr);
     std::time_t now = tv.tv_sec;
+    std::tm tm{};
     localtime_r(&now, &tm);
     pc().start_time_s = static_cast<int64_t>(timegm(&tm));
     pc().start_hundredths = static_cast<uint32_t>(tv.tv_usec / 10000);
@@ -170,6 +164,8 @@ void machine_exit(int status) {
         std::fprintf(stderr, "%s: could not write the report to %s: %s\n", s.program_name.c_str(),
                      report_path.c_str(), std::strerror(errno));
     if (s.backend) s.backend->finish(false);
+    std::string note = environment_hand_out_note();
+    if (!note.empty()) std::fputs(note.c_str(), stderr);
     std::fflush(stdout);
     std::exit(s.exit_status);
 }

@@ -258,6 +258,12 @@ struct EnvironmentBlock {
 };
 EnvironmentBlock* dos_parent_environment();
 
+// A variable the program would set in the parent environment when there is
+// none (no hand-off file): its value is not lost. At exit the values are
+// written to standard output, one line each, when that is not the terminal
+// (`name=$(velk /npt "Name?")`); otherwise a note says how to get them.
+void environment_hand_out(const char* name, const char* value);
+
 // The program's own environment copy as NAME=value strings, in order.
 const std::vector<std::string>& dos_own_environment();
 

@@ -1,6 +1,7 @@
 // The PC state of one run, its keyboard buffer and its emulated clock.
 #include "pc.h"
 
+#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -67,6 +68,11 @@ void local_now(int64_t* seconds, uint32_t* hundredths) {
     uint64_t total_cs = s.start_hundredths + s.now_us / 10000;
     *seconds = s.start_time_s + static_cast<int64_t>(total_cs / 100);
     *hundredths = static_cast<uint32_t>(total_cs % 100);
+    // The PC's calendar ends with 2099: like its clock, it starts again at
+    // 1980 rather than show a year it cannot hold.
+    constexpr int64_t kFirstDay = 315532800;   // 1980-01-01
+    constexpr int64_t kPastLastDay = 4102444800;  // 2100-01-01
+    if (*seconds >= kPastLastDay) *seconds = kFirstDay + (*seconds - kPastLastDay) % (kPastLastDay - kFirstDay);
 }
 
 }  // namespace
@@ -104,4 +110,24 @@ DosDateTime dos_now() {
     now.second = static_cast<uint8_t>(tm.tm_sec);
     now.hundredths = static_cast<uint8_t>(hundredths);
     return now;
+}
+
+bool pc_clock_parse(const std::string& text, int64_t* seconds) {
+    std::tm tm{};
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+                    &tm.tm_min, &tm.tm_sec, &used) != 6 ||
+        used != static_cast<int>(text.size()) || tm.tm_year < 1980 || tm.tm_year > 2099)
+        return false;
+    std::tm wanted = tm;
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    std::time_t t = timegm(&tm);  // normalises 02-30 to 03-01: compare to catch it
+    std::tm back{};
+    gmtime_r(&t, &back);
+    if (back.tm_year + 1900 != wanted.tm_year || back.tm_mon + 1 != wanted.tm_mon || back.tm_mday != wanted.tm_mday ||
+        back.tm_hour != wanted.tm_hour || back.tm_min != wanted.tm_min || back.tm_sec != wanted.tm_sec)
+        return false;
+    *seconds = static_cast<int64_t>(t);
+    return true;
 }

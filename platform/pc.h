@@ -52,3 +52,7 @@ void pc_advance_us(uint64_t us);
 
 // Keeps the tick count at 0040:006C in step with the clock.
 void pc_update_ticks();
+
+// Reads "YYYY-MM-DDTHH:MM:SS" (a date that exists, 1980-2099) as seconds
+// since the epoch with local time read as UTC; false for anything else.
+bool pc_clock_parse(const std::string& text, int64_t* seconds);

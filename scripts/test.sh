@@ -1,43 +1,71 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test:
-#   1. the normal build and all its tests (unit, whole-program, renderer, shell, tmux);
+#   1. the normal build (warnings are errors) and all its tests (unit,
+#      whole-program, renderer, shell, tmux);
 #   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. a short, reproducible run of every fuzz target (libFuzzer, clang): a fixed
-#      seed and at most 50000 inputs, so the runs are short and repeatable.
-# BATKIT_FUZZ_SECONDS caps the time per fuzz target (default 30, 0 skips fuzzing).
-# For exploration, run a target in build-fuzz/bin without -seed for as long as you like.
+#      seed, at most 50000 inputs each, and a fixed total time for all of them.
+# BATKIT_FUZZ_SECONDS is the total time of the fuzz stage (default 300, 0 skips
+# fuzzing). For exploration, run a target in build-fuzz/bin without -seed.
+# Each stage's time is printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
 
 jobs=$(nproc)
 failed=0
+stage_names=()
+stage_seconds=()
 
-echo "== build and test"
-scripts/build.sh build
-ctest --test-dir build --output-on-failure -j"$jobs" || failed=1
+# stage NAME COMMAND...: runs a stage, records its time, notes a failure.
+stage() {
+  local name=$1 start=$SECONDS
+  shift
+  echo "== $name"
+  "$@" || { echo "-- $name: FAILED"; failed=1; }
+  stage_names+=("$name")
+  stage_seconds+=($((SECONDS - start)))
+}
 
-echo "== build and test with ASan and UBSan"
-scripts/build.sh build-sanitize -DBATKIT_SANITIZE=ON -DBATKIT_BENCHMARKS=OFF
-ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -LE tmux || failed=1
-
-seconds=${BATKIT_FUZZ_SECONDS:-30}
-if [ "$seconds" -gt 0 ]; then
-  echo "== fuzz targets, ${seconds}s each"
-  CXX=clang++ CC=clang scripts/build.sh build-fuzz -DBATKIT_FUZZ=ON -DBATKIT_TESTS=OFF -DBATKIT_BENCHMARKS=OFF
-  for target in build-fuzz/bin/fuzz_*; do
+fuzz_all() {
+  local total=$1 targets=(build-fuzz/bin/fuzz_*)
+  local each=$((total / ${#targets[@]}))
+  [ "$each" -gt 0 ] || each=1
+  local result=0
+  for target in "${targets[@]}"; do
     [ -x "$target" ] || continue
-    corpus="build-fuzz/corpus/$(basename "$target")"
+    local corpus="build-fuzz/corpus/$(basename "$target")"
     rm -rf "$corpus"
     mkdir -p "$corpus"
-    if "$target" -seed=1 -runs=50000 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    if "$target" -seed=1 -runs=50000 -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 \
         "$corpus" >"$corpus.log" 2>&1; then
       echo "$(basename "$target"): ok ($(grep -o 'stat::number_of_executed_units: [0-9]*' "$corpus.log" | tail -1 || true))"
     else
-      echo "$(basename "$target"): FAILED"; tail -40 "$corpus.log"; failed=1
+      echo "$(basename "$target"): FAILED"; tail -40 "$corpus.log"; result=1
     fi
   done
+  return $result
+}
+
+stage "install packages" scripts/setup.sh
+stage "build" scripts/build.sh build -DBATKIT_WERROR=ON
+stage "test" ctest --test-dir build --output-on-failure -j"$jobs"
+stage "build with ASan and UBSan" \
+  scripts/build.sh build-sanitize -DBATKIT_WERROR=ON -DBATKIT_SANITIZE=ON -DBATKIT_BENCHMARKS=OFF
+stage "test with ASan and UBSan" \
+  env ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -LE tmux
+
+seconds=${BATKIT_FUZZ_SECONDS:-300}
+if [ "$seconds" -gt 0 ]; then
+  stage "build fuzz targets (clang)" env CXX=clang++ CC=clang \
+    scripts/build.sh build-fuzz -DBATKIT_WERROR=ON -DBATKIT_FUZZ=ON -DBATKIT_TESTS=OFF -DBATKIT_BENCHMARKS=OFF
+  stage "fuzz, ${seconds}s in all" fuzz_all "$seconds"
 fi
+
+echo "== stage times"
+for i in "${!stage_names[@]}"; do
+  printf '%6ds  %s\n' "${stage_seconds[$i]}" "${stage_names[$i]}"
+done
+printf '%6ds  all\n' "$SECONDS"
 
 if [ "$failed" -ne 0 ]; then
   echo "Some tests failed."

@@ -28,6 +28,7 @@ std::vector<std::string> g_start;  // the strings the block was built with
 std::vector<uint8_t> g_bytes;
 EnvironmentBlock g_block{nullptr, 0};
 std::string g_handoff_path;
+std::vector<std::string> g_handed_out;  // values set while there is no parent environment
 
 uint16_t block_size() {
     const char* text = std::getenv("BATKIT_ENVSIZE");
@@ -50,6 +51,7 @@ void environment_start() {
     g_start.clear();
     g_bytes.clear();
     g_block = {nullptr, 0};
+    g_handed_out.clear();
     for (char** text = environ; text != nullptr && *text != nullptr; ++text)
         g_own.push_back(machine_text_from_host(*text));
     const char* path = std::getenv("BATKIT_ENVFILE");
@@ -73,12 +75,33 @@ EnvironmentBlock* dos_parent_environment() { return g_block.bytes ? &g_block : n
 
 const std::vector<std::string>& dos_own_environment() { return g_own; }
 
+void environment_hand_out(const char* name, const char* value) {
+    (void)name;  // the caller names the variable on its side of the pipe
+    g_handed_out.emplace_back(value);
+}
+
+bool environment_hands_out_to_stdout() { return g_handoff_path.empty() && isatty(STDOUT_FILENO) == 0; }
+
+std::string environment_hand_out_note() {
+    if (g_handed_out.empty() || !g_handoff_path.empty() || isatty(STDOUT_FILENO) == 0) return "";
+    return std::string(machine_program_name()) +
+           ": the answer could not be handed back to the shell; source batkit.sh first (. batkit.sh) "
+           "or capture it: value=$(" + machine_program_name() + " ...)\n";
+}
+
 void environment_finish() {
     EnvironmentChanges changes;
     if (g_block.bytes)
         changes = environment_changes(g_start, environment_block_strings(g_block.bytes, g_block.size));
     report_set_section("env", environment_handoff_json(changes));
-    if (g_handoff_path.empty()) return;
+    if (g_handoff_path.empty()) {
+        if (!environment_hands_out_to_stdout()) return;
+        for (const std::string& value : g_handed_out) {
+            std::string line = machine_text_to_host(value) + "\n";
+            stdout_write(line.data(), line.size());
+        }
+        return;
+    }
     if (!environment_handoff_write(g_handoff_path, environment_handoff_script(changes)))
         std::fprintf(stderr, "%s: could not write the environment to %s: %s\n", machine_program_name(),
                      g_handoff_path.c_str(), std::strerror(errno));

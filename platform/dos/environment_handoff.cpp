@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -17,12 +18,12 @@ namespace {
 // Name and value of the first string of each name, in order of appearance.
 std::vector<std::pair<std::string, std::string>> first_values(const std::vector<std::string>& strings) {
     std::vector<std::pair<std::string, std::string>> values;
+    std::unordered_set<std::string> seen;
     for (const std::string& text : strings) {
         std::size_t equals = text.find('=');
         if (equals == std::string::npos || equals == 0) continue;
         std::string name = text.substr(0, equals);
-        bool seen = std::any_of(values.begin(), values.end(), [&](const auto& item) { return item.first == name; });
-        if (!seen) values.emplace_back(name, text.substr(equals + 1));
+        if (seen.insert(name).second) values.emplace_back(std::move(name), text.substr(equals + 1));
     }
     return values;
 }
@@ -45,8 +46,8 @@ EnvironmentChanges environment_changes(const std::vector<std::string>& before,
                                        const std::vector<std::string>& after) {
     auto old_values = first_values(before);
     auto new_values = first_values(after);
-    std::map<std::string, std::string> old_map(old_values.begin(), old_values.end());
-    std::map<std::string, std::string> new_map(new_values.begin(), new_values.end());
+    std::unordered_map<std::string, std::string> old_map(old_values.begin(), old_values.end());
+    std::unordered_map<std::string, std::string> new_map(new_values.begin(), new_values.end());
     EnvironmentChanges changes;
     for (const auto& [name, value] : new_values) {
         auto old = old_map.find(name);

@@ -35,6 +35,7 @@
 #include "screen_path.h"
 #include "signals.h"
 #include "../fd_write.h"
+#include "../host_services.h"
 #include "tty.h"
 
 namespace {
@@ -177,13 +178,19 @@ public:
     }
 
     void stdout_write(const char* text, std::size_t length) override {
+        bool bells = std::all_of(text, text + length, [](char c) { return c == '\a'; });
+        if (bells && !stdout_is_tty_ && environment_hands_out_to_stdout()) {
+            // Standard output carries the answer: bells go to the terminal.
+            if (tty_ >= 0) fd_write_all(tty_, text, length);
+            return;
+        }
         if (!stdout_is_tty_) {
             fd_write_all(STDOUT_FILENO, text, length);
             return;
         }
         // Standard output is the screen we draw: a bell rings it, other
         // text goes onto the PC screen as DOS would show it.
-        if (std::all_of(text, text + length, [](char c) { return c == '\a'; })) fd_write_all(tty_, text, length);
+        if (bells) fd_write_all(tty_, text, length);
         else console_write(text, length);
     }
 

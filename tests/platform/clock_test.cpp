@@ -36,3 +36,31 @@ TEST(Clock, TicksCountFromMidnightAndWrap) {
     bios_wait_us(2000000);
     EXPECT_LT(bios_ticks(), 20u);  // past midnight: counting again from 0
 }
+
+TEST(Clock, CalendarStartsAgainAt1980AfterTheLastDayOf2099) {
+    start_at(2099, 12, 31, 23, 59, 59);
+    bios_wait_us(2000000);
+    DosDateTime now = dos_now();
+    EXPECT_EQ(now.year, 1980);
+    EXPECT_EQ(now.month, 1);
+    EXPECT_EQ(now.day, 1);
+    EXPECT_EQ(now.weekday, 2);  // 1980-01-01 was a Tuesday
+    EXPECT_EQ(now.second, 1);
+}
+
+TEST(Clock, StartTimeTextMustNameATimeThatExists) {
+    struct Case {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"2024-02-29T10:00:00", true},  {"2024-02-30T10:00:00", false}, {"2023-02-29T00:00:00", false},
+        {"2024-04-31T00:00:00", false}, {"1980-01-01T00:00:00", true},  {"1979-12-31T23:59:59", false},
+        {"2099-12-31T23:59:59", true},  {"2100-01-01T00:00:00", false}, {"2024-01-01T24:00:00", false},
+        {"2024-01-01T10:60:00", false}, {"2024-01-01T10:00:60", false}, {"2024-1-1T1:2:3", true},
+        {"2024-01-01T10:00:00Z", false}, {"2024-01-01 10:00:00", false}, {"", false},
+    };
+    for (const Case& c : cases) {
+        int64_t seconds = 0;
+        EXPECT_EQ(pc_clock_parse(c.text, &seconds), c.valid) << c.text;
+    }
+}

@@ -1,0 +1,19 @@
+#!/bin/sh
+# An installed batkit.sh finds its programs from every shell, dash included
+# (which cannot tell where a sourced file lives), with the programs off the PATH.
+# Usage: installed_batkit_sh.sh BUILD_DIR
+set -eu
+build=$1
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/batkit-prefix.XXXXXX")
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for shell in sh dash bash zsh; do
+    command -v "$shell" >/dev/null || continue
+    out=$(cd / && env -u BATKIT_BIN PATH=/usr/bin:/bin BATKIT_MACHINE=virtual BATKIT_KEYS='bob<Enter>' \
+        "$shell" -c ". '$prefix/share/batkit/batkit.sh'; velk /npt Name; echo \"\$? \$INPUT\"")
+    if [ "$out" != "1 BOB" ]; then
+        echo "$shell: expected '1 BOB', got '$out'" >&2
+        exit 1
+    fi
+done
+echo "installed batkit.sh works in every shell"
