@@ -56,7 +56,9 @@ bool output_write(const std::string& path, const std::string& png, std::string* 
         *error = std::strerror(errno);
         return false;
     }
-    bool ok = fd_write_all(fd, png.data(), png.size()) && ::fchmod(fd, 0644) == 0;
+    mode_t mask = ::umask(0);  // mkstemp makes 0600; a new file gets what the user's umask allows
+    ::umask(mask);
+    bool ok = fd_write_all(fd, png.data(), png.size()) && ::fchmod(fd, 0666 & ~mask) == 0;
     int write_errno = errno;
     ok = ::close(fd) == 0 && ok;
     if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
