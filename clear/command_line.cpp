@@ -2,6 +2,8 @@
 
 #include "common/number.h"
 
+namespace fenk {
+
 namespace {
 
 bool is_colour(const char* text) { return text[0] == '+'; }
@@ -9,30 +11,30 @@ bool is_colour(const char* text) { return text[0] == '+'; }
 // A colour's attribute: the low eight bits of its number.
 uint8_t colour_attr(const char* text) { return static_cast<uint8_t>(number_parse(text)); }
 
-ClearDecision incorrect(uint8_t attr) { return {ClearAction::kIncorrect, attr, nullptr, {}}; }
+Plan incorrect(uint8_t attr) { return {Action::kIncorrect, attr, nullptr, {}}; }
 
-ClearDecision option_decide(const char* name, uint8_t attr) {
+Plan option_decide(const char* name, uint8_t attr) {
     const ClearOption* option = option_find(name);
     if (!option) return incorrect(attr);
-    return {ClearAction::kOption, attr, option, {}};
+    return {Action::kOption, attr, option, {}};
 }
 
 // A colour and an option: the first argument is the colour when it begins
 // with "+" (the second is then the option whatever it is), else the second.
 // An unknown option shows the usage page in grey.
-ClearDecision pair_decide(const char* first, const char* second, uint8_t attr) {
+Plan pair_decide(const char* first, const char* second, uint8_t attr) {
     const char* colour = is_colour(first) ? first : is_colour(second) ? second : nullptr;
     if (!colour) return incorrect(attr);
     const char* name = colour == first ? second : first;
     if (uint8_t n = colour_attr(colour); n != 0) attr = n;
-    ClearDecision d = option_decide(name, attr);
-    if (d.action == ClearAction::kIncorrect) d.attr = 0x07;
+    Plan d = option_decide(name, attr);
+    if (d.action == Action::kIncorrect) d.attr = 0x07;
     return d;
 }
 
 // "/prt" and its arguments (argc is 6 or 7). A colour may follow "/prt",
 // and then the corners start after it, or stand last; the last one wins.
-ClearDecision partial_decide(int argc, const char* const* argv, uint8_t attr) {
+Plan partial_decide(int argc, const char* const* argv, uint8_t attr) {
     int corners = 2;
     uint8_t taken = 0;
     if (argc == 7) {
@@ -52,19 +54,19 @@ ClearDecision partial_decide(int argc, const char* const* argv, uint8_t attr) {
     if (!rows_ok || !cols_ok) return incorrect(attr);
     ClearRect rect{static_cast<uint8_t>(top), static_cast<uint8_t>(left), static_cast<uint8_t>(bottom),
                    static_cast<uint8_t>(right)};
-    return {ClearAction::kPartial, attr, nullptr, rect};
+    return {Action::kPartial, attr, nullptr, rect};
 }
 
 }  // namespace
 
-ClearDecision command_line_decide(int argc, const char* const* argv, uint8_t screen_attr) {
+Plan command_line_decide(int argc, const char* const* argv, uint8_t screen_attr) {
     switch (argc) {
         case 0:
-        case 1: return {ClearAction::kUsage, screen_attr, nullptr, {}};
+        case 1: return {Action::kUsage, screen_attr, nullptr, {}};
         case 2:
             if (is_colour(argv[1])) {
                 uint8_t n = colour_attr(argv[1]);
-                return {ClearAction::kFill, n != 0 ? n : screen_attr, nullptr, {}};
+                return {Action::kFill, n != 0 ? n : screen_attr, nullptr, {}};
             }
             return option_decide(argv[1], screen_attr);
         case 3: return pair_decide(argv[1], argv[2], screen_attr);
@@ -73,3 +75,5 @@ ClearDecision command_line_decide(int argc, const char* const* argv, uint8_t scr
     if (!option_is(argv[1], "/prt") || argc > 7 || argc < 6) return incorrect(screen_attr);
     return partial_decide(argc, argv, screen_attr);
 }
+
+}  // namespace fenk

@@ -10,7 +10,9 @@
 
 #include "option.h"
 
-enum class ClearAction {
+namespace fenk {
+
+enum class Action {
     kUsage,      // the usage page
     kFill,       // every cell a blank in attr, at once
     kOption,     // run option->run(attr)
@@ -22,8 +24,8 @@ struct ClearRect {
     uint8_t top, left, bottom, right;
 };
 
-struct ClearDecision {
-    ClearAction action;
+struct Plan {
+    Action action;
     uint8_t attr;                // the clearing attribute the action uses
     const ClearOption* option;   // kOption only
     ClearRect rect;              // kPartial only
@@ -31,4 +33,6 @@ struct ClearDecision {
 
 // argv[0] is the program name; `screen_attr` is the attribute of the
 // top-left cell at start, the clearing attribute until a colour replaces it.
-ClearDecision command_line_decide(int argc, const char* const* argv, uint8_t screen_attr);
+Plan command_line_decide(int argc, const char* const* argv, uint8_t screen_attr);
+
+}  // namespace fenk

@@ -6,6 +6,8 @@
 #include "common/screen.h"
 #include "shift.h"
 
+namespace fenk {
+
 namespace {
 
 constexpr uint32_t kPullStepUs = 256;
@@ -88,3 +90,5 @@ void effect_clear_rect(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right,
         for (int col = left; col <= right; ++col)
             screen_put_cell(static_cast<uint8_t>(row), static_cast<uint8_t>(col), blank(attr));
 }
+
+}  // namespace fenk

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace fenk {
+
 void effect_pull_horizontal(uint8_t attr);  // "/hz": rows slide out left and right in turn
 void effect_pull_vertical(uint8_t attr);    // "/vt": columns slide out up and down in turn
 void effect_scroll_in(uint8_t attr);        // "/in": both halves scroll towards the middle
@@ -15,3 +17,5 @@ void effect_wipe_up(uint8_t attr);          // "/wu": rows cleared from row 24 t
 
 // Clears rows top..bottom, columns left..right inclusive at once ("/prt").
 void effect_clear_rect(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, uint8_t attr);
+
+}  // namespace fenk

@@ -1,11 +1,13 @@
 #include "option.h"
 
-#include "common/help.h"
 #include "effect.h"
+#include "settings.h"
+
+namespace fenk {
 
 namespace {
 
-void chart_show(uint8_t) { show_color_chart(Program::kFenk, 0x07); }
+void chart_show(uint8_t) { show_color_chart(kChartSettings, 0x07); }
 
 constexpr ClearOption kOptions[] = {
     {"/hz", effect_pull_horizontal}, {"/vt", effect_pull_vertical}, {"/in", effect_scroll_in},
@@ -29,3 +31,5 @@ const ClearOption* option_find(const char* text) {
         if (option_is(text, option.name)) return &option;
     return nullptr;
 }
+
+}  // namespace fenk

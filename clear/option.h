@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace fenk {
+
 struct ClearOption {
     const char* name;  // lower case, compared without regard to case
     void (*run)(uint8_t attr);
@@ -15,3 +17,5 @@ const ClearOption* option_find(const char* text);
 
 // True when `text` names `name` without regard to the case of ASCII letters.
 bool option_is(const char* text, const char* name);
+
+}  // namespace fenk

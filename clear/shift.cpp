@@ -4,6 +4,8 @@
 
 #include "common/screen.h"
 
+namespace fenk {
+
 namespace {
 
 uint16_t blank(uint8_t attr) { return static_cast<uint16_t>(attr << 8 | ' '); }
@@ -29,3 +31,5 @@ void shift_column_down(uint8_t col, uint8_t attr) {
     for (uint8_t row = 24; row > 0; --row) screen_put_cell(row, col, screen_get_cell(static_cast<uint8_t>(row - 1), col));
     screen_put_cell(0, col, blank(attr));
 }
+
+}  // namespace fenk

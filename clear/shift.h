@@ -5,7 +5,11 @@
 
 #include <cstdint>
 
+namespace fenk {
+
 void shift_row_left(uint8_t row, uint8_t attr);      // column 79 becomes blank
 void shift_row_right(uint8_t row, uint8_t attr);     // column 0 becomes blank
 void shift_column_up(uint8_t col, uint8_t attr);     // row 24 becomes blank
 void shift_column_down(uint8_t col, uint8_t attr);   // row 0 becomes blank
+
+}  // namespace fenk

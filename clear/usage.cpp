@@ -1,7 +1,9 @@
 #include "usage.h"
 
-#include "common/help.h"
 #include "common/screen.h"
+#include "settings.h"
+
+namespace fenk {
 
 namespace {
 
@@ -21,7 +23,7 @@ void usage_body(int) {
 
 }  // namespace
 
-void usage_show(uint8_t attr) { show_usage_pages(Program::kFenk, attr, usage_body); }
+void usage_show(uint8_t attr) { show_usage_pages(kUsageSettings, attr, usage_body); }
 
 void usage_incorrect(uint8_t attr) {
     screen_fill(0x07, ' ');
@@ -31,3 +33,5 @@ void usage_incorrect(uint8_t attr) {
     key_wait();
     usage_show(attr);
 }
+
+}  // namespace fenk

@@ -3,8 +3,12 @@
 
 #include <cstdint>
 
+namespace fenk {
+
 // The usage page, cleared to blanks in `attr`.
 [[noreturn]] void usage_show(uint8_t attr);
 
 // "Incorrect Use" on a grey screen, a key, then the usage page in `attr`.
 [[noreturn]] void usage_incorrect(uint8_t attr);
+
+}  // namespace fenk

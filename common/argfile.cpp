@@ -121,19 +121,6 @@ ArgfileStatus read_list(Reader& in) {
     }
 }
 
-struct ArgfileTexts {
-    const char* cant_open;
-    const char* check_name;
-    const char* no_label;
-};
-
-const ArgfileTexts& program_texts(Program program) {
-    static const ArgfileTexts velk{"VELK Can't Open %s \n", "Check File or Path Name !\n", "VELK Can Not Find label > %s \n"};
-    static const ArgfileTexts torquine{"TORQUINE Can't Open %s \n", "Check File or Path Name !\n",
-                                       "TORQUINE can not find label > %s \n"};
-    return program == Program::kVelk ? velk : torquine;
-}
-
 [[noreturn]] void fail(uint8_t start_attr, const char* format, const char* text, const char* second_line) {
     screen_fill(start_attr, ' ');
     cursor_move(0, 0);
@@ -164,8 +151,7 @@ ArgfileStatus argfile_read(std::FILE* file, const char* label, ArgumentList* lis
     return status;
 }
 
-const ArgumentList& load_argument_file(const char* argument, Program program, uint8_t start_attr) {
-    const ArgfileTexts& texts = program_texts(program);
+const ArgumentList& load_argument_file(const char* argument, const ArgfileMessages& texts, uint8_t start_attr) {
     std::string text = argument;
     std::size_t at = text.find('@');
     std::string name = text.substr(0, at);

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "common/help.h"
 
 constexpr int kArgfileLineChars = 70;  // characters kept per argument line
 constexpr int kArgfileMaxArguments = 53;
@@ -41,11 +40,19 @@ enum class ArgfileStatus {
 // The texts live in module storage until the next read.
 ArgfileStatus argfile_read(std::FILE* file, const char* label, ArgumentList* list);
 
+// The messages a program shows when its argument file fails; each is a
+// printf format whose "%s" is the argument (cant_open) or the label (no_label).
+struct ArgfileMessages {
+    const char* cant_open;   // "... Can't Open %s \n"
+    const char* check_name;  // the line below it
+    const char* no_label;    // "... label > %s \n"
+};
+
 // Loads the list that argument ("name", or "name@label"; blanks before the
 // "@" belong to neither) names. The file is opened by its name as a path,
 // never run. On failure it clears the screen to blanks in start_attr, homes
-// the cursor, prints the program's message on the console, shows the cursor
+// the cursor, prints the program's `messages` on the console, shows the cursor
 // and ends the program: status 0 when the file cannot be opened or read or
 // the label is missing, status 1 (no message, screen untouched) when the file ends
 // inside a label line before the first argument.
-const ArgumentList& load_argument_file(const char* argument, Program program, uint8_t start_attr);
+const ArgumentList& load_argument_file(const char* argument, const ArgfileMessages& messages, uint8_t start_attr);

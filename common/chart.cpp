@@ -12,26 +12,6 @@
 
 namespace {
 
-enum class ChartVariant { kStandard, kTwoLine, kShort };
-
-struct ChartSettings {
-    ChartVariant variant;
-    const char* name;
-    bool saved_colour;        // cleared to the attribute the program passes
-    uint8_t last_background;  // the sample at row 18, column 30
-};
-
-constexpr ChartSettings kCharts[] = {
-    {ChartVariant::kStandard, "VELK", true, 0x7F},
-    {ChartVariant::kStandard, "TORQUINE", false, 0x71},
-    {ChartVariant::kShort, "SKELDON", false, 0x7F},
-    {ChartVariant::kStandard, "MURLO", false, 0x7F},
-    {ChartVariant::kTwoLine, "FENK", false, 0x7F},
-    {ChartVariant::kStandard, "GARNOVEL", false, 0x7F},  // GARNOVEL has no chart; kept for the index
-    {ChartVariant::kStandard, "PELLIVAN", false, 0x7F},
-};
-static_assert(sizeof kCharts / sizeof kCharts[0] == static_cast<int>(Program::kPellivan) + 1);
-
 // Eight texts of one length, printed by index.
 constexpr char kForeground[8][24] = {
     "Black       0", "Blue        1", "Green       2", "Cyan        3",
@@ -93,8 +73,7 @@ void chart_samples_write(const ChartSettings& c) {
 
 }  // namespace
 
-void show_color_chart(Program program, uint8_t attribute) {
-    const ChartSettings& c = kCharts[static_cast<int>(program)];
+void show_color_chart(const ChartSettings& c, uint8_t attribute) {
     screen_fill(c.saved_colour ? attribute : 0x07, ' ');
     cursor_move(0, 0);
     chart_heading_write(c);

@@ -4,7 +4,7 @@
 // which expands the tabs, starts new lines and wraps at column 80.
 #include <cstdio>
 
-#include "help_settings.h"
+#include "help.h"
 #include "screen.h"
 
 namespace {
@@ -59,8 +59,7 @@ uint8_t page_attribute(const UsageSettings& s, uint8_t given) {
 
 }  // namespace
 
-void show_usage_pages(Program program, uint8_t attribute, UsageBody body) {
-    const UsageSettings& s = usage_settings(program);
+void show_usage_pages(const UsageSettings& s, uint8_t attribute, UsageBody body) {
     uint8_t page_attr = page_attribute(s, attribute);
     if (s.hides_cursor) cursor_hide();
     for (int page = 0; page < s.pages; ++page) {

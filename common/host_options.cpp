@@ -7,7 +7,7 @@
 void host_options_handle(int argc, char** argv, const HostOptions& options) {
     if (argc != 2) return;
     if (std::strcmp(argv[1], "--version") == 0) {
-        std::printf("%s %s (batkit)\n", options.name, options.version);
+        std::printf("%s %s (batkit)\n", options.name, BATKIT_VERSION);
         std::exit(0);
     }
     if (std::strcmp(argv[1], "--help") == 0) {

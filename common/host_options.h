@@ -1,12 +1,12 @@
 // The two options every command-line tool on the host answers, handled
 // before the PC machine starts so they never touch the screen:
 // "--help" prints a short synopsis to standard output, "--version" the
-// version. Anything else is left to the program's own DOS-style parsing.
+// version of the kit (the project version, one for all programs).
+// Anything else is left to the program's own DOS-style parsing.
 #pragma once
 
 struct HostOptions {
     const char* name;      // "fenk"
-    const char* version;   // "2.0"
     const char* synopsis;  // a few lines: usage forms and the main options
 };
 

@@ -12,14 +12,16 @@
 #include "scroll/command_line.h"
 #include "scroll/motion.h"
 
+using namespace pellivan;
+
 namespace {
 
 void check(bool ok) {
     if (!ok) std::abort();
 }
 
-void plan_check(const ScrollPlan& plan) {
-    if (plan.action != PlanAction::kShow) return;
+void plan_check(const Plan& plan) {
+    if (plan.action != Action::kShow) return;
     check(plan.line >= 0 && plan.line <= (plan.mode == ScrollMode::kCol ? 79 : 24));
     check(plan.step_wait_us >= 33024 && plan.step_wait_us <= 31 * 33024 && plan.step_wait_us % 33024 == 0);
     int length = static_cast<int>(plan.message.size());
@@ -36,6 +38,6 @@ void plan_check(const ScrollPlan& plan) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FuzzCommandLine line = fuzz_command_line("pellivan", data, size);
-    plan_check(command_line_parse(line.argc(), line.argv.data()));
+    plan_check(command_line_decide(line.argc(), line.argv.data()));
     return 0;
 }

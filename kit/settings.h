@@ -3,7 +3,7 @@
 
 namespace kit {
 
-inline constexpr const char* kVersion = "2.0";
+inline constexpr const char* kVersion = BATKIT_VERSION;  // the whole kit's version, from the build
 
 inline constexpr const char* kHelpText =
     "Usage: batkit COMMAND [ARGUMENTS]\n"

@@ -2,7 +2,9 @@
 #include "common/screen.h"
 #include "message/run.h"
 
-void backdrop_draw(const MessagePlan& plan) {
+namespace velk {
+
+void backdrop_draw(const Plan& plan) {
     uint8_t attr = static_cast<uint8_t>(plan.backdrop_attr);
     if (!plan.backdrop_is_text) {
         screen_fill(attr, plan.fill_char);
@@ -13,3 +15,5 @@ void backdrop_draw(const MessagePlan& plan) {
         screen_fill_text(plan.backdrop_text.c_str(), attr, static_cast<int>(plan.backdrop_text.size()));
     }
 }
+
+}  // namespace velk

@@ -10,6 +10,8 @@
 #include "common/screen.h"
 #include "message/run.h"
 
+namespace velk {
+
 namespace {
 constexpr uint16_t kSpinStepHigh = 0x0001;  // 0x0001B209 us = 111 113 us per step
 constexpr uint16_t kSpinStepLow = 0xB209;
@@ -60,3 +62,5 @@ int clock_page_wait(const MessageRun& run) {
     const TimeOfDay& last = time_of_day();
     return result_from_hour(last.hour, last.afternoon != 0);
 }
+
+}  // namespace velk

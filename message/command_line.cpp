@@ -9,6 +9,8 @@
 #include "message/velk.h"
 #include "platform/machine.h"
 
+namespace velk {
+
 namespace {
 
 struct OptionEntry {
@@ -46,7 +48,7 @@ const OptionEntry* option_find(const char* word) {
 // Takes a[position], a[position+1], ... as lines up to the first empty one;
 // an argument too long, past the list's room or at position 30 or later is
 // passed over.
-void lines_take(const Arguments& args, int position, MessagePlan& plan) {
+void lines_take(const Arguments& args, int position, Plan& plan) {
     for (int p = position;; ++p) {
         const char* text = args.at(p);
         if (text[0] == '\0') return;
@@ -58,7 +60,7 @@ void lines_take(const Arguments& args, int position, MessagePlan& plan) {
 }
 
 // Reads messages at position p: true when an option stands there.
-bool messages_read(const Arguments& args, int position, MessagePlan& plan, PageBuilder build_page) {
+bool messages_read(const Arguments& args, int position, Plan& plan, PageBuilder build_page) {
     const char* word = args.at(position);
     if (word[0] != '/') {
         plan.lines.clear();
@@ -75,7 +77,7 @@ bool messages_read(const Arguments& args, int position, MessagePlan& plan, PageB
     return true;
 }
 
-void colors_default(MessagePlan& plan, uint16_t segment) {
+void colors_default(Plan& plan, uint16_t segment) {
     if (segment == kMonoSegment) {
         plan.backdrop_attr = 0x07;
         plan.window_attr = 0x0F;
@@ -91,7 +93,7 @@ void colors_default(MessagePlan& plan, uint16_t segment) {
     }
 }
 
-void colors_plain(MessagePlan& plan) {
+void colors_plain(Plan& plan) {
     plan.backdrop_attr = 0x07;
     plan.window_attr = 0x0F;
     plan.text_attr = 0x07;
@@ -99,7 +101,7 @@ void colors_plain(MessagePlan& plan) {
 
 // A backdrop argument that starts with a decimal digit is a fill number;
 // anything else is a text to tile.
-void backdrop_read(const char* argument, MessagePlan& plan) {
+void backdrop_read(const char* argument, Plan& plan) {
     if (argument[0] >= '0' && argument[0] <= '9') {
         plan.backdrop_is_text = false;
         plan.fill_char = static_cast<uint16_t>(number_parse(argument));
@@ -110,7 +112,7 @@ void backdrop_read(const char* argument, MessagePlan& plan) {
 }
 
 // The "+window wndtxt screen screen-ascii" form and the "screen-ascii" form.
-void backdrop_arguments(const Arguments& args, uint16_t segment, MessagePlan& plan,
+void backdrop_arguments(const Arguments& args, uint16_t segment, Plan& plan,
                         PageBuilder build_page) {
     if (args.at(1)[0] != '+') {
         colors_plain(plan);
@@ -119,7 +121,7 @@ void backdrop_arguments(const Arguments& args, uint16_t segment, MessagePlan& pl
         return;
     }
     if (args.count < 5) {
-        plan.action = PlanAction::kColorArgsError;
+        plan.action = Action::kColorArgsError;
         return;
     }
     if (segment == kMonoSegment) {
@@ -145,35 +147,35 @@ bool word_is(const char* word, const char* a, const char* b) {
 
 }  // namespace
 
-MessagePlan command_line_analyse_forms(int argc, const char* const* argv, uint16_t segment,
-                                       PageBuilder build_page) {
+Plan command_line_decide_forms(int argc, const char* const* argv, uint16_t segment, PageBuilder build_page) {
     Arguments args{argc, argv};
-    MessagePlan plan;
+    Plan plan;
     if (messages_read(args, 1, plan, build_page)) colors_default(plan, segment);
     else backdrop_arguments(args, segment, plan, build_page);
     return plan;
 }
 
-MessagePlan command_line_analyse(int argc, const char* const* argv, uint16_t segment,
-                                 PageBuilder build_page) {
+Plan command_line_decide(int argc, const char* const* argv, uint16_t segment, PageBuilder build_page) {
     Arguments args{argc, argv};
-    MessagePlan plan;
+    Plan plan;
     if (argc <= 1) {
-        plan.action = PlanAction::kHelp;
+        plan.action = Action::kHelp;
         return plan;
     }
     if (argc == 2 && args.at(1)[0] == '/' && !host_path(args.at(1))) {
         const char* word = args.at(1);
         // The chart and help switches are no options and build no page.
-        if (word_is(word, "/c", "/color")) plan.action = PlanAction::kColorChart;
-        else if (word_is(word, "/h", "/?")) plan.action = PlanAction::kHelp;
+        if (word_is(word, "/c", "/color")) plan.action = Action::kColorChart;
+        else if (word_is(word, "/h", "/?")) plan.action = Action::kHelp;
         else if (messages_read(args, 1, plan, build_page)) colors_default(plan, segment);
         return plan;
     }
     if (argc == 2) {
-        plan.action = std::strlen(args.at(1)) == 1 && args.at(1)[0] == '?' ? PlanAction::kHelp
-                                                                             : PlanAction::kArgumentFile;
+        plan.action = std::strlen(args.at(1)) == 1 && args.at(1)[0] == '?' ? Action::kHelp
+                                                                             : Action::kArgumentFile;
         return plan;
     }
-    return command_line_analyse_forms(argc, argv, segment, build_page);
+    return command_line_decide_forms(argc, argv, segment, build_page);
 }
+
+}  // namespace velk

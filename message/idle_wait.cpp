@@ -5,6 +5,8 @@
 #include "common/screen.h"
 #include "message/run.h"
 
+namespace velk {
+
 namespace {
 constexpr int kIdleStepsBeforeSaver = 12000;  // the saver starts when the count passes it
 constexpr uint16_t kIdleStepUs = 0x5600;      // 22 016 us
@@ -25,3 +27,5 @@ uint16_t idle_wait(bool cursor_visible) {
         delay_us(0, kIdleStepUs);
     }
 }
+
+}  // namespace velk

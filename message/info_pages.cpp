@@ -6,16 +6,18 @@
 #include "common/query.h"
 #include "message/run.h"
 
+namespace velk {
+
 namespace {
 
 constexpr char kTwoSpaces[] = "  ";  // an empty line of a page
 constexpr int kEnvironmentLongest = 256;  // longer environment strings are left out
 
-void lines_add(MessagePlan& plan, std::string line) {
+void lines_add(Plan& plan, std::string line) {
     if (static_cast<int>(plan.lines.size()) < kMaxMessageLines) plan.lines.push_back(std::move(line));
 }
 
-void page_time_date(MessagePlan& plan) {
+void page_time_date(Plan& plan) {
     const TimeOfDay& time = query_time();
     CalendarDate date = query_date();
     lines_add(plan, info_time_text(time.hour, time.minute, time.second, time.afternoon != 0));
@@ -23,7 +25,7 @@ void page_time_date(MessagePlan& plan) {
     lines_add(plan, kTwoSpaces);
 }
 
-void page_disk(MessagePlan& plan) {
+void page_disk(Plan& plan) {
     int current = query_current_drive();
     std::string drives = "Logical Drives are ";
     for (int drive = 1; drive <= 26; ++drive) {
@@ -41,7 +43,7 @@ void page_disk(MessagePlan& plan) {
     lines_add(plan, kTwoSpaces);
 }
 
-void page_environment(MessagePlan& plan) {
+void page_environment(Plan& plan) {
     DosVersion version = query_dos_version();
     std::string first = "DOS Version ";
     first += static_cast<char>('0' + version.major);
@@ -68,7 +70,7 @@ std::string byte_pair(uint16_t value) {
     return std::to_string(value >> 8) + "." + std::to_string(value & 0xFF);
 }
 
-void page_memory(MessagePlan& plan) {
+void page_memory(Plan& plan) {
     lines_add(plan, "System Memory Information");
     lines_add(plan, kTwoSpaces);
     lines_add(plan, "Regular Memory: " + std::to_string(query_base_memory()) + " KB");
@@ -89,7 +91,7 @@ void page_memory(MessagePlan& plan) {
     lines_add(plan, kTwoSpaces);
 }
 
-void page_equipment(MessagePlan& plan) {
+void page_equipment(Plan& plan) {
     uint16_t equipment = query_equipment();
     lines_add(plan, "System Equipment List");
     lines_add(plan, kTwoSpaces);
@@ -102,7 +104,7 @@ void page_equipment(MessagePlan& plan) {
 
 struct PageEntry {
     int page_type;
-    void (*build)(MessagePlan& plan);
+    void (*build)(Plan& plan);
 };
 
 constexpr PageEntry kPages[] = {
@@ -112,7 +114,9 @@ constexpr PageEntry kPages[] = {
 
 }  // namespace
 
-void info_page_build(int page_type, MessagePlan& plan) {
+void info_page_build(int page_type, Plan& plan) {
     for (const PageEntry& page : kPages)
         if (page.page_type == page_type) page.build(plan);
 }
+
+}  // namespace velk

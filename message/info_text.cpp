@@ -4,6 +4,8 @@
 
 #include "message/velk.h"
 
+namespace velk {
+
 std::string info_time_text(int hour12, int minute, int second, bool afternoon) {
     char text[16];
     std::snprintf(text, sizeof text, "%2d:%02d:%02d%s", hour12 % 100, minute % 100, second % 100,
@@ -55,3 +57,5 @@ std::vector<std::string> info_split_pieces(const std::string& text, int slots_le
     }
     return pieces;
 }
+
+}  // namespace velk

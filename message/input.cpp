@@ -7,6 +7,8 @@
 #include "common/screen.h"
 #include "message/run.h"
 
+namespace velk {
+
 namespace {
 
 constexpr uint8_t kLeftMarker = 0xAF;
@@ -68,3 +70,5 @@ int input_number(const MessageRun& run) {
     input_run(run, field);
     return result_from_number(field.buffer);
 }
+
+}  // namespace velk

@@ -4,6 +4,8 @@
 #include "message/velk.h"
 #include "platform/machine.h"
 
+namespace velk {
+
 namespace {
 InputField input_field_make(int first_column, int limit, char lowest, char highest) {
     InputField field{};
@@ -58,3 +60,5 @@ InputEffect input_field_key(InputField& field, uint16_t key) {
     }
     return effect;
 }
+
+}  // namespace velk

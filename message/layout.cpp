@@ -6,6 +6,8 @@
 
 #include "message/velk.h"
 
+namespace velk {
+
 namespace {
 constexpr int kLastRow = 23;       // the bottom frame line may not pass it
 constexpr int kLastColumn = 76;    // nor the right frame line this column (the shadow needs two more)
@@ -47,3 +49,5 @@ MessageLayout layout_for_lines(const std::vector<std::string>& lines, int prompt
 }
 
 int layout_center_column(int width, int length) { return ((width - length) >> 1) + 1; }
+
+}  // namespace velk

@@ -10,6 +10,8 @@
 #include "common/screen.h"
 #include "message/run.h"
 
+namespace velk {
+
 namespace {
 
 constexpr char kPressAnyKey[] = "Press Any Key";
@@ -36,7 +38,7 @@ void prompt_input(const MessageRun& run, int kind, uint8_t attr) {
 }  // namespace
 
 void message_window_draw(MessageRun& run, const MessageLayout& layout) {
-    const MessagePlan& plan = run.plan;
+    const Plan& plan = run.plan;
     run.window = WindowFrame{static_cast<int16_t>(layout.top), static_cast<int16_t>(layout.left),
                              static_cast<int16_t>(layout.bottom), static_cast<int16_t>(layout.right), 0,
                              plan.window_attr};
@@ -64,3 +66,5 @@ void message_window_draw(MessageRun& run, const MessageLayout& layout) {
         break;
     }
 }
+
+}  // namespace velk

@@ -4,6 +4,8 @@
 #include "common/screen.h"
 #include "message/run.h"
 
+namespace velk {
+
 namespace {
 constexpr uint16_t kSpinStepHigh = 0x0001;  // 0x0001B209 us = 111 113 us per step
 constexpr uint16_t kSpinStepLow = 0xB209;
@@ -36,3 +38,5 @@ int question_timed(const MessageRun& run, int steps) {
     }
     return 1;
 }
+
+}  // namespace velk

@@ -2,6 +2,8 @@
 #include "common/number.h"
 #include "message/velk.h"
 
+namespace velk {
+
 int result_from_number(const char* typed) {
     int value = number_parse(typed);
     if (value < 0) return 0;
@@ -29,3 +31,5 @@ int result_from_answer(uint16_t key) {
         return -1;
     }
 }
+
+}  // namespace velk

@@ -1,8 +1,10 @@
 // The main flow of one VELK run: start, analysis, drawing, waiting, end.
 #include "common/argfile.h"
-#include "common/help.h"
 #include "common/screen.h"
 #include "message/run.h"
+#include "message/settings.h"
+
+namespace velk {
 
 namespace {
 
@@ -59,12 +61,12 @@ void screen_clear_home(uint8_t attr) {
     screen_fill(attr, ' ');
 }
 
-MessagePlan run_analyse(int argc, char** argv, uint8_t start_attr) {
+Plan run_analyse(int argc, char** argv, uint8_t start_attr) {
     uint16_t segment = video_state().segment;
-    MessagePlan plan = command_line_analyse(argc, argv, segment, info_page_build);
-    if (plan.action != PlanAction::kArgumentFile) return plan;
-    const ArgumentList& list = load_argument_file(argv[1], Program::kVelk, start_attr);
-    return command_line_analyse_forms(list.count, list.values, segment, info_page_build);
+    Plan plan = command_line_decide(argc, argv, segment, info_page_build);
+    if (plan.action != Action::kArgumentFile) return plan;
+    const ArgumentList& list = load_argument_file(argv[1], kArgfileMessages, start_attr);
+    return command_line_decide_forms(list.count, list.values, segment, info_page_build);
 }
 
 }  // namespace
@@ -84,28 +86,30 @@ void run_error(const char* const* lines) {
     machine_exit(0);
 }
 
-void velk_main(int argc, char** argv) {
-    MessageRun& run = g_run;
+void run(int argc, char** argv) {
+    MessageRun& state = g_run;
     screen_select();
-    run.start_attr = screen_attr_at(12, 39);
+    state.start_attr = screen_attr_at(12, 39);
     cursor_hide();
 
-    run.plan = run_analyse(argc, argv, run.start_attr);
-    switch (run.plan.action) {
-    case PlanAction::kHelp:
-        show_usage_pages(Program::kVelk, run.start_attr, usage_body);
-    case PlanAction::kColorChart:
-        show_color_chart(Program::kVelk, run.start_attr);
-    case PlanAction::kColorArgsError:
+    state.plan = run_analyse(argc, argv, state.start_attr);
+    switch (state.plan.action) {
+    case Action::kHelp:
+        show_usage_pages(kUsageSettings, state.start_attr, usage_body);
+    case Action::kColorChart:
+        show_color_chart(kChartSettings, state.start_attr);
+    case Action::kColorArgsError:
         run_error(kColorArgsError);
     default:
         break;
     }
 
-    backdrop_draw(run.plan);
-    MessageLayout layout = layout_for_lines(run.plan.lines, run.plan.prompt_kind);
+    backdrop_draw(state.plan);
+    MessageLayout layout = layout_for_lines(state.plan.lines, state.plan.prompt_kind);
     if (!layout.fits) run_error(kWindowError);
-    message_window_draw(run, layout);
-    run.result = run_wait(run);
-    run_end(run.result);
+    message_window_draw(state, layout);
+    state.result = run_wait(state);
+    run_end(state.result);
 }
+
+}  // namespace velk

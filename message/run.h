@@ -1,7 +1,7 @@
 // The run of VELK on the screen: its state and the parts that draw and wait.
 //
 // One run: start (screen, start attribute, hidden cursor), analysis into a
-// MessagePlan, backdrop, window, the waiting routine of the page type, end.
+// Plan, backdrop, window, the waiting routine of the page type, end.
 // Every way out clears the screen in the start attribute except the help
 // pages and the colour chart, which leave their text standing.
 #pragma once
@@ -11,9 +11,11 @@
 #include "common/window.h"
 #include "message/velk.h"
 
+namespace velk {
+
 struct MessageRun {
     uint8_t start_attr = 0;  // attribute of the cell at row 12, column 39 before drawing
-    MessagePlan plan;
+    Plan plan;
     WindowFrame window{};
     int width = 0;      // W = right - left, for centring and the pages
     int input_row = 0;  // screen row of the input field (prompt kinds 2 and 3)
@@ -26,7 +28,7 @@ MessageRun& message_run();
 // ---- run.cpp
 
 // The whole run; never returns.
-[[noreturn]] void velk_main(int argc, char** argv);
+[[noreturn]] void run(int argc, char** argv);
 
 // Clears the screen to the start attribute, homes and shows the cursor and
 // ends with result as the errorlevel.
@@ -39,7 +41,7 @@ MessageRun& message_run();
 // ---- backdrop.cpp
 
 // Fills the screen with the plan's backdrop: a tiled text or a fill character.
-void backdrop_draw(const MessagePlan& plan);
+void backdrop_draw(const Plan& plan);
 
 // ---- message_window.cpp
 
@@ -81,7 +83,7 @@ int input_environment_result(const char* typed);
 
 // Builds the lines of the information page of page_type (the PageBuilder
 // of the real run).
-void info_page_build(int page_type, MessagePlan& plan);
+void info_page_build(int page_type, Plan& plan);
 
 // ---- clock_page.cpp
 
@@ -93,3 +95,5 @@ int clock_page_wait(const MessageRun& run);
 
 // The body lines of usage page 0 or 1.
 void usage_body(int page);
+
+}  // namespace velk

@@ -3,6 +3,8 @@
 #include "message/run.h"
 #include "platform/machine.h"
 
+namespace velk {
+
 namespace {
 constexpr char kBullet = 0x10;   // the marker in front of a form
 constexpr char kHeading = static_cast<char>(0xF0);  // both sides of a heading
@@ -46,3 +48,5 @@ void usage_body(int page) {
     if (page == 0) usage_forms();
     else usage_options();
 }
+
+}  // namespace velk

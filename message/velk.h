@@ -1,6 +1,6 @@
 // VELK, the popup message program: shared declarations of its parts.
 //
-// One run: read the command line into a MessagePlan (colours, backdrop,
+// One run: read the command line into a Plan (colours, backdrop,
 // message lines, prompt kind, page type), draw the backdrop and the window,
 // wait by page type, end with the errorlevel. The plan and the layout are
 // pure results of their inputs so that tests can compute them alone; the
@@ -14,69 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "message/command_line.h"
 
-constexpr int kMaxMessageLines = 30;    // lines in the message list
-constexpr int kMaxArgumentLine = 70;    // characters of a line taken from an argument
-constexpr int kPromptWidth = 13;        // "Press Any Key"
-
-// Prompt kind: what the window asks below its lines.
-enum PromptKind { kPromptKey = 0, kPromptYesNo = 1, kPromptText = 2, kPromptNumber = 3 };
-
-// Page type: the routine that runs once the window is drawn (3 is unused;
-// any value outside 1-11 waits like a plain message).
-enum PageType {
-    kPagePlain = 0,
-    kPageTimeDate = 1,
-    kPageDisk = 2,
-    kPageEnvironment = 4,
-    kPageAsk = 5,
-    kPageInput = 6,
-    kPageErrorlevel = 7,
-    kPageEquipment = 8,
-    kPageTimedAsk = 9,
-    kPageShortAsk = 10,
-    kPageMemory = 11,
-};
-
-enum class PlanAction {
-    kDraw,            // draw the window and wait
-    kHelp,            // usage pages
-    kColorChart,      // colour chart
-    kArgumentFile,    // the single argument names an argument file
-    kColorArgsError,  // "+" form with fewer than four arguments
-};
-
-// What the command line asks for.
-struct MessagePlan {
-    PlanAction action = PlanAction::kDraw;
-    uint16_t backdrop_attr = 0;  // low byte drawn (a fill number above 255 adds its high byte)
-    uint16_t window_attr = 0;
-    uint16_t text_attr = 0;
-    bool backdrop_is_text = false;
-    std::string backdrop_text;
-    uint16_t fill_char = 0;      // low byte the character, high byte ORed into the attribute
-    std::vector<std::string> lines;
-    int prompt_kind = kPromptKey;
-    int page_type = kPagePlain;
-    int result = 0;              // errorlevel a page sets when it is built ("/dsk")
-    int pending_result = 0;      // errorlevel "/env" sets after its key
-};
-
-// Builds the lines of an information page into plan.lines (which it
-// replaces) and sets what the page decides; called when its option is read.
-using PageBuilder = void (*)(int page_type, MessagePlan& plan);
-
-// ---- command_line.cpp
-
-// Steps 1-3 of telling the forms apart: the help and chart switches, the
-// argument-file form, then the colour and backdrop forms. argv[0] is the
-// program name; arguments past argc read as empty texts.
-MessagePlan command_line_analyse(int argc, const char* const* argv, uint16_t segment,
-                                 PageBuilder build_page);
-
-// The forms of an argument list (also one loaded from an argument file).
-MessagePlan command_line_analyse_forms(int argc, const char* const* argv, uint16_t segment,
-                                       PageBuilder build_page);
+namespace velk {
 
 // ---- layout.cpp
 
@@ -147,3 +87,5 @@ struct InputEffect {
 InputField input_field_text();    // "/npt": columns 8-71, space to "}"
 InputField input_field_number();  // "/erl": columns 39-41, digits
 InputEffect input_field_key(InputField& field, uint16_t key);
+
+}  // namespace velk

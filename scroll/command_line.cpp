@@ -1,9 +1,11 @@
-// Reading PELLIVAN's arguments into a ScrollPlan. Pure: no screen, no keys.
+// Reading PELLIVAN's arguments into a Plan. Pure: no screen, no keys.
 #include "command_line.h"
 
 #include <strings.h>
 
 #include "common/number.h"
+
+namespace pellivan {
 
 const char kPauseMessage[] = "\xAF\xAF\xAF Press Any Key To Continue \xAE\xAE\xAE      ";
 
@@ -14,22 +16,22 @@ constexpr int kDefaultFactor = 4;
 
 struct OptionEntry {
     const char* name;
-    PlanAction action;
+    Action action;
     ScrollMode mode;
 };
 
 // The options, compared without regard to letter case.
 constexpr OptionEntry kOptions[] = {
-    {"/row", PlanAction::kShow, ScrollMode::kRow},
-    {"/col", PlanAction::kShow, ScrollMode::kCol},
-    {"/tb", PlanAction::kShow, ScrollMode::kTopBottom},
-    {"/lr", PlanAction::kShow, ScrollMode::kLeftRight},
-    {"/peri", PlanAction::kShow, ScrollMode::kPerimeter},
-    {"/roll", PlanAction::kShow, ScrollMode::kRoll},
-    {"/pauz", PlanAction::kShow, ScrollMode::kPause},
-    {"/c", PlanAction::kChart, ScrollMode::kRow},
-    {"/?", PlanAction::kUsage, ScrollMode::kRow},
-    {"/h", PlanAction::kUsage, ScrollMode::kRow},
+    {"/row", Action::kShow, ScrollMode::kRow},
+    {"/col", Action::kShow, ScrollMode::kCol},
+    {"/tb", Action::kShow, ScrollMode::kTopBottom},
+    {"/lr", Action::kShow, ScrollMode::kLeftRight},
+    {"/peri", Action::kShow, ScrollMode::kPerimeter},
+    {"/roll", Action::kShow, ScrollMode::kRoll},
+    {"/pauz", Action::kShow, ScrollMode::kPause},
+    {"/c", Action::kChart, ScrollMode::kRow},
+    {"/?", Action::kUsage, ScrollMode::kRow},
+    {"/h", Action::kUsage, ScrollMode::kRow},
 };
 
 bool starts_with_digit(const char* text) { return *text >= '0' && *text <= '9'; }
@@ -61,21 +63,21 @@ bool direction_read(const char* text, Direction* direction) {
 }
 
 // The mode's own arguments from argv[next] on.
-void mode_arguments_read(ScrollPlan* plan, int argc, const char* const* argv, int next) {
+void mode_arguments_read(Plan* plan, int argc, const char* const* argv, int next) {
     if (plan->mode == ScrollMode::kPause) {
         plan->line = 24;
         plan->message = kPauseMessage;
         return;
     }
     if (next >= argc) {
-        plan->action = PlanAction::kIncorrect;
+        plan->action = Action::kIncorrect;
         return;
     }
     bool numbered = plan->mode == ScrollMode::kRow || plan->mode == ScrollMode::kCol;
     if (numbered && starts_with_digit(argv[next])) {
         plan->line = number_limited(argv[next], plan->mode == ScrollMode::kRow ? 24 : 79);
         if (++next >= argc) {
-            plan->action = PlanAction::kNothing;
+            plan->action = Action::kNothing;
             return;
         }
     }
@@ -90,10 +92,10 @@ uint32_t command_line_step_wait_us(int speed) {
     return static_cast<uint32_t>(factor) * kStepUnitUs;
 }
 
-ScrollPlan command_line_parse(int argc, const char* const* argv) {
-    ScrollPlan plan;
+Plan command_line_decide(int argc, const char* const* argv) {
+    Plan plan;
     if (argc < 2) {
-        plan.action = PlanAction::kUsage;
+        plan.action = Action::kUsage;
         return plan;
     }
     // The colour goes either before the option or right after it.
@@ -107,12 +109,12 @@ ScrollPlan command_line_parse(int argc, const char* const* argv) {
     const OptionEntry* entry = option_find(option);
     if (entry == nullptr) {
         bool help = option[0] == '?' || ((option[0] | 0x20) == 'h' && option[1] == '\0');
-        plan.action = help ? PlanAction::kUsage : PlanAction::kIncorrect;
+        plan.action = help ? Action::kUsage : Action::kIncorrect;
         return plan;
     }
     plan.action = entry->action;
     plan.mode = entry->mode;
-    if (plan.action != PlanAction::kShow) return plan;
+    if (plan.action != Action::kShow) return plan;
     int speed = -1;
     if (next < argc && starts_with_digit(argv[next])) speed = number_parse(argv[next++]);
     plan.step_wait_us = command_line_step_wait_us(speed);
@@ -120,3 +122,5 @@ ScrollPlan command_line_parse(int argc, const char* const* argv) {
     mode_arguments_read(&plan, argc, argv, next);
     return plan;
 }
+
+}  // namespace pellivan

@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <string>
 
+namespace pellivan {
+
 enum class ScrollMode { kRow, kCol, kTopBottom, kLeftRight, kPerimeter, kRoll, kPause };
 enum class Direction { kLeft, kRight, kAlternate };
 
 // What the run does once the command line is read.
-enum class PlanAction {
+enum class Action {
     kUsage,      // the usage page
     kChart,      // the colour chart
     kIncorrect,  // the incorrect-use screen
@@ -23,8 +25,8 @@ enum class PlanAction {
     kShow,       // run the scrolling display
 };
 
-struct ScrollPlan {
-    PlanAction action = PlanAction::kIncorrect;
+struct Plan {
+    Action action = Action::kIncorrect;
     ScrollMode mode = ScrollMode::kRow;
     uint8_t colour = 0;          // 0: take the colour of the screen under the message
     uint32_t step_wait_us = 0;   // pause after every frame
@@ -40,4 +42,6 @@ extern const char kPauseMessage[];
 uint32_t command_line_step_wait_us(int speed);
 
 // Decides the run from the program's arguments (argv[0] is the program).
-ScrollPlan command_line_parse(int argc, const char* const* argv);
+Plan command_line_decide(int argc, const char* const* argv);
+
+}  // namespace pellivan

@@ -1,6 +1,8 @@
 // Positions in the message cycle and the characters of a line drawn from one.
 #include "cycle.h"
 
+namespace pellivan {
+
 int cycle_forward(int position, int length) { return position >= length ? 0 : position + 1; }
 
 int cycle_backward(int position, int length) { return position <= 0 ? length : position - 1; }
@@ -14,3 +16,5 @@ std::string cycle_text(const std::string& message, int position, int count) {
     }
     return text;
 }
+
+}  // namespace pellivan

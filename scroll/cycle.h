@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace pellivan {
+
 // Moves a position one step forward (the text moves left or up).
 int cycle_forward(int position, int length);
 // Moves a position one step backward (the text moves right or down).
@@ -13,3 +15,5 @@ int cycle_backward(int position, int length);
 
 // The `count` characters of the cycle of `message` from `position`.
 std::string cycle_text(const std::string& message, int position, int count);
+
+}  // namespace pellivan

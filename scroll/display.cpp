@@ -15,6 +15,8 @@
 #include "common/screen.h"
 #include "cycle.h"
 
+namespace pellivan {
+
 namespace {
 
 struct RowBuffer {
@@ -75,7 +77,7 @@ void bar_draw(const std::string& message, uint8_t attr, int row) {
     screen_put_count(static_cast<uint8_t>(row), static_cast<uint8_t>(col), length, message.data(), attr);
 }
 
-SavedLines lines_save(const ScrollPlan& plan) {
+SavedLines lines_save(const Plan& plan) {
     SavedLines saved;
     switch (plan.mode) {
         case ScrollMode::kRow:
@@ -103,7 +105,7 @@ void step_wait(uint32_t us) { delay_us(static_cast<uint16_t>(us >> 16), static_c
 
 }  // namespace
 
-uint8_t display_attribute(const ScrollPlan& plan) {
+uint8_t display_attribute(const Plan& plan) {
     if (plan.colour != 0) return plan.colour;
     uint8_t line = static_cast<uint8_t>(plan.line);
     switch (plan.mode) {
@@ -118,7 +120,7 @@ uint8_t display_attribute(const ScrollPlan& plan) {
     return screen_attr_at(0, 0);
 }
 
-void display_frame_draw(const ScrollPlan& plan, uint8_t attr, const Motion& m) {
+void display_frame_draw(const Plan& plan, uint8_t attr, const Motion& m) {
     const std::string& message = plan.message;
     switch (plan.mode) {
         case ScrollMode::kRow:
@@ -143,7 +145,7 @@ void display_frame_draw(const ScrollPlan& plan, uint8_t attr, const Motion& m) {
     }
 }
 
-void display_run(const ScrollPlan& plan) {
+void display_run(const Plan& plan) {
     if (plan.message.empty()) return;
     int length = static_cast<int>(plan.message.size());
     uint8_t attr = display_attribute(plan);
@@ -160,3 +162,5 @@ void display_run(const ScrollPlan& plan) {
     }
     lines_restore(saved);
 }
+
+}  // namespace pellivan

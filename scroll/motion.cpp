@@ -3,6 +3,8 @@
 
 #include "cycle.h"
 
+namespace pellivan {
+
 namespace {
 
 int position_moved(int position, bool backward, int length) {
@@ -83,3 +85,5 @@ Motion motion_after(ScrollMode mode, Direction direction, int length, long frame
     for (long i = 0; i < frames; ++i) motion_advance(&motion, mode, direction, length);
     return motion;
 }
+
+}  // namespace pellivan

@@ -10,6 +10,8 @@
 
 #include "command_line.h"
 
+namespace pellivan {
+
 struct Motion {
     int first = 0;
     int second = 0;
@@ -26,3 +28,5 @@ Motion motion_start(ScrollMode mode, Direction direction, int length);
 void motion_advance(Motion* motion, ScrollMode mode, Direction direction, int length);
 // The state in which frame n + 1 is drawn (n frames after the start).
 Motion motion_after(ScrollMode mode, Direction direction, int length, long frames);
+
+}  // namespace pellivan

@@ -2,8 +2,10 @@
 // console (standard error), so redirecting standard output hides nothing.
 #include "usage.h"
 
-#include "common/help.h"
 #include "common/screen.h"
+#include "settings.h"
+
+namespace pellivan {
 
 namespace {
 
@@ -29,7 +31,7 @@ void usage_body(int) {
     console_printf("     /c - Shows Color Attribute Table.\n\n");
 }
 
-void usage_show() { show_usage_pages(Program::kPellivan, 0x07, usage_body); }
+void usage_show() { show_usage_pages(kUsageSettings, 0x07, usage_body); }
 
 void usage_incorrect() {
     screen_fill(0x07, ' ');
@@ -40,3 +42,5 @@ void usage_incorrect() {
     cursor_show();
     machine_exit(0);
 }
+
+}  // namespace pellivan

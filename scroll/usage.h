@@ -1,6 +1,8 @@
 // PELLIVAN's usage page and its incorrect-use screen.
 #pragma once
 
+namespace pellivan {
+
 // Writes the body lines of the usage page (one page) to the console.
 void usage_body(int page);
 
@@ -10,3 +12,5 @@ void usage_body(int page);
 // Tells the user the command line was not understood: Enter shows the
 // usage page, any other key ends the program with status 0.
 [[noreturn]] void usage_incorrect();
+
+}  // namespace pellivan

@@ -9,11 +9,13 @@
 #include "common/screen.h"
 #include "support/test_machine.h"
 
+using namespace fenk;
+
 namespace {
 
 constexpr uint8_t kScreenAttr = 0x1E;  // the top-left cell's colour at start
 
-ClearDecision decide(std::vector<const char*> args) {
+Plan decide(std::vector<const char*> args) {
     args.insert(args.begin(), "fenk");
     return command_line_decide(static_cast<int>(args.size()), args.data(), kScreenAttr);
 }
@@ -29,36 +31,36 @@ std::string joined(const std::vector<const char*>& args) {
 TEST(CommandLine, FormsWithoutCorners) {
     struct Case {
         std::vector<const char*> args;
-        ClearAction action;
+        Action action;
         uint8_t attr;
         const char* option;  // expected option name, or nullptr
     } cases[] = {
-        {{}, ClearAction::kUsage, kScreenAttr, nullptr},
-        {{"+31"}, ClearAction::kFill, 31, nullptr},
-        {{"+0"}, ClearAction::kFill, kScreenAttr, nullptr},
-        {{"+256"}, ClearAction::kFill, kScreenAttr, nullptr},  // low eight bits 0
-        {{"+287"}, ClearAction::kFill, 31, nullptr},
-        {{"/hz"}, ClearAction::kOption, kScreenAttr, "/hz"},
-        {{"/HZ"}, ClearAction::kOption, kScreenAttr, "/hz"},
-        {{"/Out"}, ClearAction::kOption, kScreenAttr, "/out"},
-        {{"COLOR"}, ClearAction::kOption, kScreenAttr, "color"},
-        {{"/c"}, ClearAction::kOption, kScreenAttr, "/c"},
-        {{"/x"}, ClearAction::kIncorrect, kScreenAttr, nullptr},
-        {{"/prt"}, ClearAction::kIncorrect, kScreenAttr, nullptr},
-        {{"/splt"}, ClearAction::kIncorrect, kScreenAttr, nullptr},  // the sound effects are not there yet
-        {{"/hzz"}, ClearAction::kIncorrect, kScreenAttr, nullptr},
-        {{"+31", "/wd"}, ClearAction::kOption, 31, "/wd"},
-        {{"/wd", "+31"}, ClearAction::kOption, 31, "/wd"},
-        {{"+0", "/wd"}, ClearAction::kOption, kScreenAttr, "/wd"},
-        {{"+5", "+6"}, ClearAction::kIncorrect, 0x07, nullptr},  // the second is taken as the option
-        {{"+31", "/bogus"}, ClearAction::kIncorrect, 0x07, nullptr},
-        {{"/bogus", "+31"}, ClearAction::kIncorrect, 0x07, nullptr},
-        {{"/hz", "/vt"}, ClearAction::kIncorrect, kScreenAttr, nullptr},
-        {{"/hz", "/vt", "/in"}, ClearAction::kIncorrect, kScreenAttr, nullptr},
-        {{"a", "0", "0", "5", "5"}, ClearAction::kIncorrect, kScreenAttr, nullptr},
+        {{}, Action::kUsage, kScreenAttr, nullptr},
+        {{"+31"}, Action::kFill, 31, nullptr},
+        {{"+0"}, Action::kFill, kScreenAttr, nullptr},
+        {{"+256"}, Action::kFill, kScreenAttr, nullptr},  // low eight bits 0
+        {{"+287"}, Action::kFill, 31, nullptr},
+        {{"/hz"}, Action::kOption, kScreenAttr, "/hz"},
+        {{"/HZ"}, Action::kOption, kScreenAttr, "/hz"},
+        {{"/Out"}, Action::kOption, kScreenAttr, "/out"},
+        {{"COLOR"}, Action::kOption, kScreenAttr, "color"},
+        {{"/c"}, Action::kOption, kScreenAttr, "/c"},
+        {{"/x"}, Action::kIncorrect, kScreenAttr, nullptr},
+        {{"/prt"}, Action::kIncorrect, kScreenAttr, nullptr},
+        {{"/splt"}, Action::kIncorrect, kScreenAttr, nullptr},  // the sound effects are not there yet
+        {{"/hzz"}, Action::kIncorrect, kScreenAttr, nullptr},
+        {{"+31", "/wd"}, Action::kOption, 31, "/wd"},
+        {{"/wd", "+31"}, Action::kOption, 31, "/wd"},
+        {{"+0", "/wd"}, Action::kOption, kScreenAttr, "/wd"},
+        {{"+5", "+6"}, Action::kIncorrect, 0x07, nullptr},  // the second is taken as the option
+        {{"+31", "/bogus"}, Action::kIncorrect, 0x07, nullptr},
+        {{"/bogus", "+31"}, Action::kIncorrect, 0x07, nullptr},
+        {{"/hz", "/vt"}, Action::kIncorrect, kScreenAttr, nullptr},
+        {{"/hz", "/vt", "/in"}, Action::kIncorrect, kScreenAttr, nullptr},
+        {{"a", "0", "0", "5", "5"}, Action::kIncorrect, kScreenAttr, nullptr},
     };
     for (const Case& c : cases) {
-        ClearDecision d = decide(c.args);
+        Plan d = decide(c.args);
         std::string where = joined(c.args);
         EXPECT_EQ(d.action, c.action) << where;
         EXPECT_EQ(d.attr, c.attr) << where;
@@ -96,9 +98,9 @@ TEST(CommandLine, PartialClearArguments) {
         {{"/prt", "0", "0", "24", "79", "+1", "+2"}, false, kScreenAttr, {}},
     };
     for (const Case& c : cases) {
-        ClearDecision d = decide(c.args);
+        Plan d = decide(c.args);
         std::string where = joined(c.args);
-        EXPECT_EQ(d.action, c.valid ? ClearAction::kPartial : ClearAction::kIncorrect) << where;
+        EXPECT_EQ(d.action, c.valid ? Action::kPartial : Action::kIncorrect) << where;
         EXPECT_EQ(d.attr, c.attr) << where;
         if (!c.valid) continue;
         EXPECT_EQ(d.rect.top, c.rect.top) << where;

@@ -9,6 +9,8 @@
 
 #include "common/argfile.h"
 #include "common/screen.h"
+#include "menu/settings.h"
+#include "message/settings.h"
 #include "platform/pc.h"
 #include "support/test_machine.h"
 
@@ -158,10 +160,10 @@ TEST(LoadArgumentFile, OpensTheNameBeforeTheLabel) {
     test_machine_reset();
     screen_select();
     TempFile file(kMenus);
-    const ArgumentList& list = load_argument_file((file.path + " @games").c_str(), Program::kTorquine, 0x1E);
+    const ArgumentList& list = load_argument_file((file.path + " @games").c_str(), torquine::kArgfileMessages, 0x1E);
     EXPECT_EQ(list.count, 8);
     EXPECT_STREQ(list.values[7], "Chess");
-    const ArgumentList& plain = load_argument_file(file.path.c_str(), Program::kVelk, 0x1E);
+    const ArgumentList& plain = load_argument_file(file.path.c_str(), velk::kArgfileMessages, 0x1E);
     EXPECT_EQ(texts(plain), (std::vector<std::string>{"176", "Main Menu", "Word Processor", "Games"}));
 }
 
@@ -169,7 +171,7 @@ TEST(LoadArgumentFile, NameIsAPathNeverACommand) {
     test_machine_reset();
     screen_select();
     TempFile file("A\n", "menu;x");
-    const ArgumentList& list = load_argument_file(file.path.c_str(), Program::kVelk, 0x07);
+    const ArgumentList& list = load_argument_file(file.path.c_str(), velk::kArgfileMessages, 0x07);
     EXPECT_EQ(texts(list), std::vector<std::string>{"A"});
 }
 
@@ -204,25 +206,25 @@ TEST(LoadArgumentFileDeathTest, FailuresShowTheProgramsMessagesAndEnd) {
     TempFile file(kMenus);
     std::string missing = file.path + ".none @X";
     std::string dir = file.path.substr(0, file.path.rfind('/'));
-    EXPECT_EXIT((start_run(), load_argument_file(missing.c_str(), Program::kVelk, 0x1E)),
+    EXPECT_EXIT((start_run(), load_argument_file(missing.c_str(), velk::kArgfileMessages, 0x1E)),
                 testing::ExitedWithCode(0),
                 "console\\[VELK Can't Open [^ ]*args.txt.none @X \\|Check File or Path Name !\\|\\] attr\\[1E\\] "
                 "cursor\\[[0-9]+,[0-9]+,shown\\]");
-    EXPECT_EXIT((start_run(), load_argument_file(missing.c_str(), Program::kTorquine, 0x1E)),
+    EXPECT_EXIT((start_run(), load_argument_file(missing.c_str(), torquine::kArgfileMessages, 0x1E)),
                 testing::ExitedWithCode(0), "console\\[TORQUINE Can't Open [^ ]* @X \\|Check File or Path Name !\\|\\]");
-    EXPECT_EXIT((start_run(), load_argument_file(dir.c_str(), Program::kVelk, 0x07)), testing::ExitedWithCode(0),
+    EXPECT_EXIT((start_run(), load_argument_file(dir.c_str(), velk::kArgfileMessages, 0x07)), testing::ExitedWithCode(0),
                 "console\\[VELK Can't Open [^ ]* \\|Check File or Path Name !\\|\\] attr\\[07\\]")
         << "a directory is no readable file";
     std::string wrong_label = file.path + "@Office";
-    EXPECT_EXIT((start_run(), load_argument_file(wrong_label.c_str(), Program::kVelk, 0x1E)),
+    EXPECT_EXIT((start_run(), load_argument_file(wrong_label.c_str(), velk::kArgfileMessages, 0x1E)),
                 testing::ExitedWithCode(0), "console\\[VELK Can Not Find label > @Office \\|\\] attr\\[1E\\]");
-    EXPECT_EXIT((start_run(), load_argument_file(wrong_label.c_str(), Program::kTorquine, 0x1E)),
+    EXPECT_EXIT((start_run(), load_argument_file(wrong_label.c_str(), torquine::kArgfileMessages, 0x1E)),
                 testing::ExitedWithCode(0), "console\\[TORQUINE can not find label > @Office \\|\\]");
 }
 
 TEST(LoadArgumentFileDeathTest, EndInsideASkippedLabelLineEndsSilentlyWithStatus1) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempFile file("\n@MAIN");
-    EXPECT_EXIT((start_run(), load_argument_file(file.path.c_str(), Program::kVelk, 0x1E)), testing::ExitedWithCode(1),
+    EXPECT_EXIT((start_run(), load_argument_file(file.path.c_str(), velk::kArgfileMessages, 0x1E)), testing::ExitedWithCode(1),
                 "console\\[\\] attr\\[4F\\] cursor\\[9,9,hidden\\]");
 }

@@ -10,8 +10,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "clear/settings.h"
 #include "common/help.h"
 #include "common/screen.h"
+#include "info/settings.h"
+#include "job/settings.h"
+#include "menu/settings.h"
+#include "message/settings.h"
+#include "pager/settings.h"
+#include "scroll/settings.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -54,13 +61,13 @@ Display display_run(const std::string& keys, uint8_t mode, const std::function<v
 
 void body_marker(int page) { console_printf("\tBODY OF PAGE %d\n\n", page + 1); }
 
-Display usage_run(Program program, uint8_t attribute, const std::string& keys, uint8_t mode = 3,
+Display usage_run(const UsageSettings* program, uint8_t attribute, const std::string& keys, uint8_t mode = 3,
                   const std::function<void()>& prepare = {}) {
-    return display_run(keys, mode, prepare, [=] { show_usage_pages(program, attribute, body_marker); });
+    return display_run(keys, mode, prepare, [=] { show_usage_pages(*program, attribute, body_marker); });
 }
 
-Display chart_run(Program program, uint8_t attribute, uint8_t mode = 3, const std::function<void()>& prepare = {}) {
-    return display_run("", mode, prepare, [=] { show_color_chart(program, attribute); });
+Display chart_run(const ChartSettings& program, uint8_t attribute, uint8_t mode = 3, const std::function<void()>& prepare = {}) {
+    return display_run("", mode, prepare, [&program, attribute] { show_color_chart(program, attribute); });
 }
 
 std::string rtrim(std::string s) {
@@ -83,7 +90,7 @@ std::function<void()> attr_at(int row, int col, uint8_t attr) {
 
 TEST(UsagePages, FrameOfEveryProgram) {
     struct Case {
-        Program program;
+        const UsageSettings* program;
         int indent;
         int width;
         const char* title_start;
@@ -92,19 +99,19 @@ TEST(UsagePages, FrameOfEveryProgram) {
         int prompt_col;
         const char* prompt;    // page 1, row 7 after the two-line test body
     } cases[] = {
-        {Program::kVelk, 0, 78, "   VELK Ver 2.00", 20, "»»» A Batch File Popup Message Utility «««", 16,
+        {&velk::kUsageSettings, 0, 78, "   VELK Ver 2.00", 20, "»»» A Batch File Popup Message Utility «««", 16,
          "»»» ESC Key Exits, Any Other Key Shows Options «««"},
-        {Program::kTorquine, 1, 76, " TORQUINE Ver 2.00", 21, "»»» A Batch File Popup Menu Utility «««", 3,
+        {&torquine::kUsageSettings, 1, 76, " TORQUINE Ver 2.00", 21, "»»» A Batch File Popup Menu Utility «««", 3,
          "»»» Press the Escape Key to Exit, or Any Other Key to View More Help! «««"},
-        {Program::kSkeldon, 0, 78, "  SKELDON  Ver 1.2", 23, "»»» A Batch File Job Utility «««", 25,
+        {&skeldon::kUsageSettings, 0, 78, "  SKELDON  Ver 1.2", 23, "»»» A Batch File Job Utility «««", 25,
          "»»» Press Any Key to Exit «««"},
-        {Program::kMurlo, 2, 73, "  MURLO Ver 1.2", 22, "»»» A Text File Display Utility «««", 25,
+        {&murlo::kUsageSettings, 2, 73, "  MURLO Ver 1.2", 22, "»»» A Text File Display Utility «««", 25,
          "»»» Press Any Key to Exit «««"},
-        {Program::kFenk, 2, 74, "   FENK Ver 2.0", 24, "»»» Screen Clearing Utility «««", 25,
+        {&fenk::kUsageSettings, 2, 74, "   FENK Ver 2.0", 24, "»»» Screen Clearing Utility «««", 25,
          "»»» Press Any Key to Exit «««"},
-        {Program::kGarnovel, 0, 78, "  GARNOVEL Ver 1.2", 20, "»»» A Batch File Information Utility «««", 25,
+        {&garnovel::kUsageSettings, 0, 78, "  GARNOVEL Ver 1.2", 20, "»»» A Batch File Information Utility «««", 25,
          "»»» Press Any Key to Exit «««"},
-        {Program::kPellivan, 2, 74, " PELLIVAN Ver 2.0", 20, "»»» Scrolling Screen Message Utility «««", 25,
+        {&pellivan::kUsageSettings, 2, 74, " PELLIVAN Ver 2.0", 20, "»»» Scrolling Screen Message Utility «««", 25,
          "»»» Press Any Key to Exit «««"},
     };
     for (const Case& c : cases) {
@@ -135,16 +142,16 @@ TEST(UsagePages, FrameOfEveryProgram) {
 TEST(UsagePages, KeysLeadThroughThePagesAndEndWithStatusZero) {
     struct Case {
         const char* name;
-        Program program;
+        const UsageSettings* program;
         const char* keys;
         const char* last_body;  // what stays on the screen
     } cases[] = {
-        {"Esc on page 1 leaves", Program::kTorquine, "<Esc>", "BODY OF PAGE 1"},
-        {"Enter leads to page 2", Program::kTorquine, "<Enter><Esc>", "BODY OF PAGE 2"},
-        {"a letter leads to page 2", Program::kVelk, "q<Enter>", "BODY OF PAGE 2"},
-        {"F1 leads to page 2", Program::kTorquine, "<F1>x", "BODY OF PAGE 2"},
-        {"Esc on a single page leaves", Program::kMurlo, "<Esc>", "BODY OF PAGE 1"},
-        {"any key on a single page leaves", Program::kPellivan, "z", "BODY OF PAGE 1"},
+        {"Esc on page 1 leaves", &torquine::kUsageSettings, "<Esc>", "BODY OF PAGE 1"},
+        {"Enter leads to page 2", &torquine::kUsageSettings, "<Enter><Esc>", "BODY OF PAGE 2"},
+        {"a letter leads to page 2", &velk::kUsageSettings, "q<Enter>", "BODY OF PAGE 2"},
+        {"F1 leads to page 2", &torquine::kUsageSettings, "<F1>x", "BODY OF PAGE 2"},
+        {"Esc on a single page leaves", &murlo::kUsageSettings, "<Esc>", "BODY OF PAGE 1"},
+        {"any key on a single page leaves", &pellivan::kUsageSettings, "z", "BODY OF PAGE 1"},
     };
     for (const Case& c : cases) {
         Display d = usage_run(c.program, 0x07, c.keys);
@@ -152,25 +159,25 @@ TEST(UsagePages, KeysLeadThroughThePagesAndEndWithStatusZero) {
         EXPECT_EQ(rtrim(report_row(d.report, 5)), std::string("        ") + c.last_body) << c.name;
     }
     // Page 2's own prompt asks for a key to leave.
-    Display d = usage_run(Program::kTorquine, 0x07, "x<snap>x");
+    Display d = usage_run(&torquine::kUsageSettings, 0x07, "x<snap>x");
     EXPECT_EQ(rtrim(report_row(d.report["snaps"][0], 7)).substr(25), "»»» Press Any Key to Exit «««");
 }
 
 TEST(UsagePages, PageColourFollowsEachProgramsRule) {
     struct Case {
         const char* name;
-        Program program;
+        const UsageSettings* program;
         uint8_t expected;
     } cases[] = {
         // The screen starts with 0x1E at the centre and 0x4E at the top-left;
         // the programs pass 0x1E as the colour they read at start.
-        {"VELK uses its saved colour", Program::kVelk, 0x1E},
-        {"TORQUINE uses grey", Program::kTorquine, 0x07},
-        {"SKELDON reads the top-left cell", Program::kSkeldon, 0x4E},
-        {"MURLO uses its saved colour", Program::kMurlo, 0x1E},
-        {"FENK uses its clearing colour", Program::kFenk, 0x1E},
-        {"GARNOVEL uses grey", Program::kGarnovel, 0x07},
-        {"PELLIVAN uses grey", Program::kPellivan, 0x07},
+        {"VELK uses its saved colour", &velk::kUsageSettings, 0x1E},
+        {"TORQUINE uses grey", &torquine::kUsageSettings, 0x07},
+        {"SKELDON reads the top-left cell", &skeldon::kUsageSettings, 0x4E},
+        {"MURLO uses its saved colour", &murlo::kUsageSettings, 0x1E},
+        {"FENK uses its clearing colour", &fenk::kUsageSettings, 0x1E},
+        {"GARNOVEL uses grey", &garnovel::kUsageSettings, 0x07},
+        {"PELLIVAN uses grey", &pellivan::kUsageSettings, 0x07},
     };
     auto prepare = [] {
         attr_at(12, 39, 0x1E)();
@@ -185,7 +192,7 @@ TEST(UsagePages, PageColourFollowsEachProgramsRule) {
 }
 
 TEST(ColorChart, StandardLayoutAndSamples) {
-    Display d = chart_run(Program::kMurlo, 0x1E, 3, attr_at(0, 0, 0x1E));
+    Display d = chart_run(murlo::kChartSettings, 0x1E, 3, attr_at(0, 0, 0x1E));
     ASSERT_EQ(d.status, 0);
     const json& r = d.report;
     EXPECT_EQ(rtrim(report_row(r, 0)), "MURLO Color Attributes: Foreground + Background = Screen Color");
@@ -222,17 +229,17 @@ TEST(ColorChart, StandardLayoutAndSamples) {
 
 TEST(ColorChart, VariantsOfTheOtherPrograms) {
     // VELK: its saved colour; the other samples as standard.
-    Display velk = chart_run(Program::kVelk, 0x1E);
+    Display velk = chart_run(velk::kChartSettings, 0x1E);
     EXPECT_EQ(rtrim(report_row(velk.report, 0)), "VELK Color Attributes: Foreground + Background = Screen Color");
     EXPECT_EQ(report_attr(velk.report, 0, 0), 0x1E);
     EXPECT_EQ(report_attr(velk.report, 18, 30), 0x7F);
 
-    Display torquine = chart_run(Program::kTorquine, 0x1E);
+    Display torquine = chart_run(torquine::kChartSettings, 0x1E);
     EXPECT_EQ(report_attr(torquine.report, 0, 0), 0x07);
     EXPECT_EQ(report_attr(torquine.report, 18, 30), 0x71) << "blue asterisk on light grey";
 
     // FENK: two heading lines, the rest laid out as the standard chart.
-    Display fenk = chart_run(Program::kFenk, 0x1E);
+    Display fenk = chart_run(fenk::kChartSettings, 0x1E);
     EXPECT_EQ(rtrim(report_row(fenk.report, 0)), "FENK [+Color Attribute]");
     EXPECT_EQ(rtrim(report_row(fenk.report, 1)), "► Foreground Attribute + Background Attribute = Color Attribute");
     EXPECT_EQ(rtrim(report_row(fenk.report, 2)), "Foreground Attributes:");
@@ -240,7 +247,7 @@ TEST(ColorChart, VariantsOfTheOtherPrograms) {
     EXPECT_EQ(fenk.report["cursor"]["row"], 22);
 
     // SKELDON: short lines one row lower, no samples, no third blinking line.
-    Display skeldon = chart_run(Program::kSkeldon, 0x1E);
+    Display skeldon = chart_run(skeldon::kChartSettings, 0x1E);
     const json& s = skeldon.report;
     EXPECT_EQ(rtrim(report_row(s, 0)), "SKELDON [+Color Attribute]");
     EXPECT_EQ(rtrim(report_row(s, 3)), "Foreground Attributes:");
@@ -252,8 +259,8 @@ TEST(ColorChart, VariantsOfTheOtherPrograms) {
 }
 
 TEST(ColorChart, MonochromeScreenHasNoSamples) {
-    for (Program program : {Program::kMurlo, Program::kTorquine, Program::kFenk}) {
-        Display d = chart_run(program, 0x07, 7);
+    for (const ChartSettings* program : {&murlo::kChartSettings, &torquine::kChartSettings, &fenk::kChartSettings}) {
+        Display d = chart_run(*program, 0x07, 7);
         ASSERT_EQ(d.status, 0);
         EXPECT_EQ(d.report["mode"], 7);
         EXPECT_EQ(rtrim(report_row(d.report, 4)).substr(0, 13), "Black       0");

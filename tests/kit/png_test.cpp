@@ -354,7 +354,7 @@ TEST(BatkitCommand, HelpVersionAndUsageErrors) {
     } cases[] = {
         {{"--help"}, 0, "batkit COMMAND", ""},
         {{"help"}, 0, "png", ""},
-        {{"--version"}, 0, "batkit 2.0", ""},
+        {{"--version"}, 0, "batkit " BATKIT_VERSION, ""},
         {{"help", "png"}, 0, "--snap N", ""},
         {{"png", "--help"}, 0, "--scale N", ""},
         {{}, 2, "", "a command is needed"},

@@ -6,6 +6,8 @@
 #include "message/velk.h"
 #include "platform/machine.h"
 
+using namespace velk;
+
 namespace {
 
 uint16_t key_of(char c) { return static_cast<uint8_t>(c); }

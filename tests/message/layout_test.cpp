@@ -3,6 +3,8 @@
 
 #include "message/velk.h"
 
+using namespace velk;
+
 namespace {
 
 TEST(Layout, SizesAndLimitsByPromptKind) {

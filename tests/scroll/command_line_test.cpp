@@ -5,14 +5,16 @@
 
 #include "scroll/command_line.h"
 
+using namespace pellivan;
+
 namespace {
 
-ScrollPlan parse(std::vector<std::string> args) {
+Plan parse(std::vector<std::string> args) {
     args.insert(args.begin(), "pellivan");
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);
-    return command_line_parse(static_cast<int>(args.size()), argv.data());
+    return command_line_decide(static_cast<int>(args.size()), argv.data());
 }
 
 constexpr uint32_t kUnit = 33024;
@@ -57,8 +59,8 @@ TEST(CommandLineParse, ReadsColourSpeedDirectionAndModeArgumentsInEveryOrder) {
     for (const Case& c : cases) {
         std::string name;
         for (const std::string& a : c.args) name += "[" + a + "]";
-        ScrollPlan plan = parse(c.args);
-        ASSERT_EQ(plan.action, PlanAction::kShow) << name;
+        Plan plan = parse(c.args);
+        ASSERT_EQ(plan.action, Action::kShow) << name;
         EXPECT_EQ(plan.mode, c.mode) << name;
         EXPECT_EQ(plan.colour, c.colour) << name;
         EXPECT_EQ(plan.step_wait_us, c.wait_us) << name;
@@ -71,30 +73,30 @@ TEST(CommandLineParse, ReadsColourSpeedDirectionAndModeArgumentsInEveryOrder) {
 TEST(CommandLineParse, DecidesUsageChartIncorrectUseAndQuietEnd) {
     struct Case {
         std::vector<std::string> args;
-        PlanAction action;
+        Action action;
     } cases[] = {
-        {{}, PlanAction::kUsage},
-        {{"/?"}, PlanAction::kUsage},
-        {{"/H"}, PlanAction::kUsage},
-        {{"h"}, PlanAction::kUsage},
-        {{"?"}, PlanAction::kUsage},
-        {{"?anything", "more"}, PlanAction::kUsage},
-        {{"+30", "H"}, PlanAction::kUsage},
-        {{"/c"}, PlanAction::kChart},
-        {{"+30", "/C", "extra"}, PlanAction::kChart},
-        {{"+30"}, PlanAction::kIncorrect},
-        {{"/row"}, PlanAction::kIncorrect},
-        {{"/row", "+30", "10", "R"}, PlanAction::kIncorrect},
-        {{"/peri", "L"}, PlanAction::kIncorrect},
-        {{"/rows", "Hi"}, PlanAction::kIncorrect},
-        {{"hh"}, PlanAction::kIncorrect},
-        {{"row", "Hi"}, PlanAction::kIncorrect},
-        {{""}, PlanAction::kIncorrect},
-        {{"+1", "+2", "Hi"}, PlanAction::kIncorrect},
-        {{"/row", "10", "5"}, PlanAction::kNothing},
-        {{"/col", "R", "7"}, PlanAction::kNothing},
+        {{}, Action::kUsage},
+        {{"/?"}, Action::kUsage},
+        {{"/H"}, Action::kUsage},
+        {{"h"}, Action::kUsage},
+        {{"?"}, Action::kUsage},
+        {{"?anything", "more"}, Action::kUsage},
+        {{"+30", "H"}, Action::kUsage},
+        {{"/c"}, Action::kChart},
+        {{"+30", "/C", "extra"}, Action::kChart},
+        {{"+30"}, Action::kIncorrect},
+        {{"/row"}, Action::kIncorrect},
+        {{"/row", "+30", "10", "R"}, Action::kIncorrect},
+        {{"/peri", "L"}, Action::kIncorrect},
+        {{"/rows", "Hi"}, Action::kIncorrect},
+        {{"hh"}, Action::kIncorrect},
+        {{"row", "Hi"}, Action::kIncorrect},
+        {{""}, Action::kIncorrect},
+        {{"+1", "+2", "Hi"}, Action::kIncorrect},
+        {{"/row", "10", "5"}, Action::kNothing},
+        {{"/col", "R", "7"}, Action::kNothing},
         // "/tb" has no number: a digit-led argument after the speed is its message.
-        {{"/tb", "10", "5"}, PlanAction::kShow},
+        {{"/tb", "10", "5"}, Action::kShow},
     };
     for (const Case& c : cases) {
         std::string name;

@@ -6,11 +6,13 @@
 #include "scroll/display.h"
 #include "support/test_machine.h"
 
+using namespace pellivan;
+
 namespace {
 
-ScrollPlan plan_for(ScrollMode mode, const std::string& message, int line = 0) {
-    ScrollPlan plan;
-    plan.action = PlanAction::kShow;
+Plan plan_for(ScrollMode mode, const std::string& message, int line = 0) {
+    Plan plan;
+    plan.action = Action::kShow;
     plan.mode = mode;
     plan.message = message;
     plan.line = line;
@@ -42,7 +44,7 @@ TEST(DisplayAttribute, ReadsTheCellTheModeLooksAtUnlessAColourIsGiven) {
     screen_select();
     screen_pattern_attrs();
     for (const Case& c : cases) {
-        ScrollPlan plan = plan_for(c.mode, "Hi", c.line);
+        Plan plan = plan_for(c.mode, "Hi", c.line);
         EXPECT_EQ(display_attribute(plan), (c.row * 80 + c.col) & 0xFF) << static_cast<int>(c.mode);
         plan.colour = 0x4E;
         EXPECT_EQ(display_attribute(plan), 0x4E) << static_cast<int>(c.mode);

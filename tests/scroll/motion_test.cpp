@@ -5,6 +5,8 @@
 #include "scroll/cycle.h"
 #include "scroll/motion.h"
 
+using namespace pellivan;
+
 TEST(CycleText, ShowsTheMessageThenOneSeparatorRepeated) {
     std::string sep(1, '\0');
     EXPECT_EQ(cycle_text("Hello", 0, 13), "Hello" + sep + "Hello" + sep + "H");

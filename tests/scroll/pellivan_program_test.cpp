@@ -16,6 +16,8 @@
 #include "scroll/motion.h"
 #include "support/test_machine.h"
 
+using namespace pellivan;
+
 namespace {
 
 // A screen in which every cell differs from its neighbours.

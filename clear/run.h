@@ -2,4 +2,8 @@
 // put the cursor home and end with status 0 on every path.
 #pragma once
 
-[[noreturn]] void fenk_run(int argc, char** argv);
+namespace fenk {
+
+[[noreturn]] void run(int argc, char** argv);
+
+}  // namespace fenk
