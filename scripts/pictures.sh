@@ -47,8 +47,8 @@ screen_file 'C:\> cd \batch' \
   'C:\BATCH> install' >"$work/session"
 
 # picture NAME SNAP PROGRAM ARGS...: runs PROGRAM on the session screen with
-# $keys (and $snap_at) and draws snap SNAP of its report (0: the final screen).
-# batkit png counts snaps from 1; 0 here means the final screen.
+# $keys (and $snap_at) and draws snap SNAP of its report (0: the final screen,
+# for which batkit png takes no --snap).
 png_snap() { [ "$1" = 0 ] && echo "" || echo "--snap $1"; }
 picture() {
   local name=$1 snap=$2 program=$3
@@ -58,6 +58,7 @@ picture() {
     return 0
   fi
   cp "$work/session" "$work/screen"
+  rm -f "$work/report.json"
   BATKIT_KEYS=${keys:-} BATKIT_SNAP_AT=${snap_at:-} BATKIT_SCREEN="$work/screen" BATKIT_REPORT="$work/report.json" \
     "$bin/$program" "$@" >/dev/null 2>"$work/stderr" || true
   # shellcheck disable=SC2046
