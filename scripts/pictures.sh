@@ -3,8 +3,7 @@
 # a scripted run of a program on the virtual PC drawn by batkit png, and
 # docs/pictures/demo.cast, the demo tour (examples/demo.sh) recorded with
 # BATKIT_RECORD. Keys and clock are fixed, so every machine makes the same
-# files, except the tour's disk page (velk /dsk), which shows this
-# machine's disks. A program that is not built yet is skipped with a note.
+# files. A program that is not built yet is skipped with a note.
 #
 #   scripts/pictures.sh [BIN]     BIN: the built programs (default build/bin)
 set -euo pipefail
@@ -19,6 +18,8 @@ trap 'rm -rf "$work"' EXIT
 
 unset BATKIT_RECORD BATKIT_SNAP_AT BATKIT_KEYS BATKIT_SCREEN BATKIT_REPORT BATKIT_VIDEO BATKIT_LOCKS BATKIT_ENVFILE
 export BATKIT_MACHINE=virtual BATKIT_CLOCK=2026-12-16T09:30:00
+# The virtual PC's disks, so that the tour's disk page is the same everywhere.
+export BATKIT_DRIVES='C=/' BATKIT_CWD=/ BATKIT_FREE=412237824 BATKIT_LABELS=C=SYSTEM
 
 # screen_file LINE...: a screen file of these lines in grey on black, the
 # cursor on the line after the last.
