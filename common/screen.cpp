@@ -24,6 +24,7 @@ void store(uint16_t offset, uint8_t ch, uint8_t attr) {
     uint8_t* memory = segment_memory();
     memory[offset] = ch;
     memory[static_cast<uint16_t>(offset + 1)] = attr;
+    video_mark_written(g_video.segment ? g_video.segment : kColorSegment, offset, 2);
 }
 
 }  // namespace
@@ -119,6 +120,7 @@ void screen_save(uint8_t* buffer) {
 
 void screen_restore(const uint8_t* buffer) {
     std::memcpy(segment_memory(), buffer, 4000);
+    video_mark_written(g_video.segment ? g_video.segment : kColorSegment, 0, 4000);
     screen_charge_cells(2000);
 }
 
@@ -129,17 +131,20 @@ void screen_save_row(uint8_t row, uint8_t* buffer) {
 
 void screen_restore_row(uint8_t row, const uint8_t* buffer) {
     std::memcpy(segment_memory() + cell_offset(row, 0), buffer, 160);
+    video_mark_written(g_video.segment ? g_video.segment : kColorSegment, cell_offset(row, 0), 160);
     screen_charge_cells(80);
 }
 
 void screen_set_attrs(uint8_t attr) {
     uint8_t* memory = segment_memory();
     for (int i = 0; i < 2000; ++i) memory[i * 2 + 1] = attr;
+    video_mark_written(g_video.segment ? g_video.segment : kColorSegment, 0, 4000);
     screen_charge_cells(2000);
 }
 
 void screen_xor_attrs(uint8_t mask) {
     uint8_t* memory = segment_memory();
     for (int i = 0; i < 2000; ++i) memory[i * 2 + 1] ^= mask;
+    video_mark_written(g_video.segment ? g_video.segment : kColorSegment, 0, 4000);
     screen_charge_cells(2000);
 }

@@ -15,6 +15,7 @@ struct PcState {
     std::array<uint8_t, kSegmentBytes> mono_memory{};   // segment 0xB000
     std::array<uint8_t, 256> bda{};                     // 0040:0000
     bool blink = true;
+    std::array<uint8_t, kPageBytes / 2> written{};  // cells of page 0 written this run
     uint8_t display_combination = 8;  // VGA with colour display
 
     // BIOS keyboard buffer: 16 slots of which 15 hold keys, as on the PC.
@@ -52,6 +53,16 @@ void pc_advance_us(uint64_t us);
 
 // Keeps the tick count at 0040:006C in step with the clock.
 void pc_update_ticks();
+
+// A quit signal (SIGINT, SIGTERM, SIGHUP) arrived: ends the run as its
+// own ending leaves the screen (SIGINT: the ending registered with
+// machine_on_interrupt), then the process dies of the signal itself.
+// Does nothing while such an ending is already under way.
+void machine_end_by_signal(int sig);
+
+// A warning for the user's standard error, written once the terminal is
+// restored at exit, where it stays readable (drawing would paint over it).
+void machine_warn(const std::string& text);
 
 // Reads "YYYY-MM-DDTHH:MM:SS" (a date that exists, 1980-2099) as seconds
 // since the epoch with local time read as UTC; false for anything else.

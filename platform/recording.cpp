@@ -130,7 +130,7 @@ std::string recording_event_line(double seconds, std::string_view bytes) {
     return line + "\"]\n";
 }
 
-void recording_start(RecordClock clock) {
+void recording_start(RecordClock clock, std::string_view screen_bytes) {
     g_recording = Recording();
     const char* path = std::getenv("BATKIT_RECORD");
     if (!path || !*path) return;
@@ -145,10 +145,11 @@ void recording_start(RecordClock clock) {
     if (S_ISREG(st.st_mode) && st.st_size > 0) {
         if (!recording_continue(fd, st, clock, &g_recording.base_s))
             return recording_give_up("the file is not an asciicast v2 recording");
-        return;
+    } else {
+        std::string header = header_line(clock);
+        if (!fd_write_all(fd, header.data(), header.size())) return recording_give_up(error_text());
     }
-    std::string header = header_line(clock);
-    if (!fd_write_all(fd, header.data(), header.size())) recording_give_up(error_text());
+    recording_write(screen_bytes, 0);
 }
 
 bool recording_on() { return g_recording.fd >= 0; }

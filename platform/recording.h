@@ -21,8 +21,11 @@
 
 enum class RecordClock { kReal, kEmulated };
 
-// Opens the file named by BATKIT_RECORD (nothing to do when unset).
-void recording_start(RecordClock clock);
+// Opens the file named by BATKIT_RECORD (nothing to do when unset) and
+// records screen_bytes, the screen the run starts from painted in full, so
+// that a recording plays on its own even where the terminal itself was
+// only sent the cells that change.
+void recording_start(RecordClock clock, std::string_view screen_bytes = {});
 
 // Is a recording being written?
 bool recording_on();

@@ -49,12 +49,20 @@ bool clip(Window& w) {
 
 uint8_t* cell(int row, int col) { return pc_page0() + (row * columns() + col) * 2; }
 
+void mark_row_part(const Window& w, int row) {
+    std::size_t bytes = static_cast<std::size_t>(w.right - w.left + 1) * 2;
+    video_mark_written(pc_mode() == 7 ? kMonoSegment : kColorSegment, static_cast<uint16_t>(cell(row, w.left) - pc_page0()),
+                       bytes);
+}
+
 void copy_row_part(const Window& w, int from_row, int to_row) {
     std::memmove(cell(to_row, w.left), cell(from_row, w.left), static_cast<std::size_t>(w.right - w.left + 1) * 2);
+    mark_row_part(w, to_row);
 }
 
 void blank_row_part(const Window& w, int row, uint8_t attr) {
     fill_cells(cell(row, w.left), static_cast<std::size_t>(w.right - w.left + 1), ' ', attr);
+    mark_row_part(w, row);
 }
 
 void scroll(bool up, uint8_t lines, uint8_t attr, Window w) {
@@ -78,6 +86,14 @@ uint8_t* video_memory(uint16_t segment) {
     if (segment == kColorSegment) return pc().color_memory.data();
     if (segment == kMonoSegment) return pc().mono_memory.data();
     return nullptr;
+}
+
+void video_mark_written(uint16_t segment, uint16_t offset, std::size_t bytes) {
+    if (video_memory(segment) != pc_page0()) return;
+    for (std::size_t i = 0; i < bytes; ++i) {
+        std::size_t at = static_cast<uint16_t>(offset + i);
+        if (at < kPageBytes) pc().written[at / 2] = 1;
+    }
 }
 
 uint8_t* bios_data_area() { return pc().bda.data(); }
@@ -111,6 +127,7 @@ void bios_video_set_mode(uint8_t mode) {
     uint8_t* memory = mono ? s.mono_memory.data() : s.color_memory.data();
     if (is_text_mode(mode)) fill_cells(memory, mono ? 0x800 : 0x4000, ' ', 0x07);
     else std::memset(memory, 0, 0x8000);
+    s.written.fill(1);
 }
 
 CursorState bios_cursor() {

@@ -1,6 +1,13 @@
 // Back/front diff rendering of page 0. Coordinates are PC rows and columns
 // from 0; the terminal's CUP counts from 1. The PC screen is the terminal's
-// top-left 80 x 25, clipped to the terminal's size.
+// top-left 80 x 25, clipped to the terminal's size. Cells are indexed
+// row * 80 + col; their bytes in page 0 are at twice that.
+//
+// A frame is composed as up to three candidates and the shortest is sent:
+// the diff against what the terminal is known to show; every cell painted
+// afresh; and, where erasing to the end of the screen is allowed, a clear in
+// the commonest blank followed by the cells that differ from it. The last
+// two need every cell of the clip to be ours.
 #include "renderer.h"
 
 #include <algorithm>
@@ -12,6 +19,8 @@
 namespace {
 
 constexpr int kRows = 25, kCols = 80;
+// Longest run of unchanged cells worth rewriting instead of moving over it.
+constexpr int kMaxGap = 12;
 
 // ANSI colour number of each PC colour 0-7 (PC blue is 1, ANSI blue is 4).
 constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -28,11 +37,20 @@ void append_number(std::string& out, int value) {
     out.append(buffer, static_cast<std::size_t>(n));
 }
 
+// CSI with one number (omitted when it is the default 1) and a final byte.
+void append_csi(std::string& out, int n, char final_byte) {
+    out += "\x1b[";
+    if (n != 1) append_number(out, n);
+    out += final_byte;
+}
+
 void cursor_to(std::string& out, int row, int col) {
     out += "\x1b[";
-    append_number(out, row + 1);
-    out += ';';
-    append_number(out, col + 1);
+    if (row != 0 || col != 0) append_number(out, row + 1);
+    if (col != 0) {
+        out += ';';
+        append_number(out, col + 1);
+    }
     out += 'H';
 }
 
@@ -63,21 +81,38 @@ bool cursor_visible(const RenderFrame& f, int rows, int cols) {
     return !(f.cursor_start & 0x20) && f.cursor_row < std::min(kRows, rows) && f.cursor_col < std::min(kCols, cols);
 }
 
-bool same_screen(const RenderFrame& a, const RenderFrame& b) {
-    return std::memcmp(a.cells, b.cells, sizeof a.cells) == 0 && a.cursor_row == b.cursor_row &&
-           a.cursor_col == b.cursor_col && a.cursor_start == b.cursor_start && a.cursor_end == b.cursor_end &&
-           a.blink == b.blink && a.mono == b.mono;
+bool same_cursor(const RenderFrame& a, const RenderFrame& b) {
+    return a.cursor_row == b.cursor_row && a.cursor_col == b.cursor_col && a.cursor_start == b.cursor_start &&
+           a.cursor_end == b.cursor_end;
+}
+
+bool same_cell(const uint8_t* a, const uint8_t* b, int cell) {
+    return a[cell * 2] == b[cell * 2] && a[cell * 2 + 1] == b[cell * 2 + 1];
 }
 
 }  // namespace
+
+RenderGlyphs render_glyphs_utf8() {
+    RenderGlyphs glyphs;
+    for (int code = 0; code < 256; ++code) cp437_append_utf8(glyphs.bytes[code], static_cast<uint8_t>(code));
+    return glyphs;
+}
 
 int renderer_cursor_shape(uint8_t start, uint8_t end) {
     int s = start & 0x1F, e = end & 0x1F;
     return s <= e / 2 ? 1 : 3;  // blinking block, blinking underline
 }
 
-void Renderer::start(const RenderFrame& shown) {
+Renderer::Renderer(ColorDepth depth) : Renderer(RenderCaps{depth}) {}
+
+Renderer::Renderer(const RenderCaps& caps, const RenderGlyphs& glyphs) : caps_(caps), glyphs_(glyphs) {}
+
+void Renderer::start(const RenderFrame& shown, bool read_back) {
     last_ = shown;
+    read_back_ = read_back;
+    known_.fill(read_back ? 1 : 0);
+    mono_ = shown.mono;
+    blink_ = shown.blink;
     started_ = true;
 }
 
@@ -105,14 +140,31 @@ RenderPen Renderer::pen_for(uint8_t attr) const {
     pen.bg = attr >> 4 & 0x07;
     if (high_bit && blink_) pen.blink = true;
     else if (high_bit) pen.bg |= 0x08;
+    if (!caps_.bright) {
+        // Eight colours: a bright foreground is the bold one; a bright
+        // background shows through blink where the terminal has it.
+        pen.intense = pen.fg & 0x08;
+        pen.fg &= 0x07;
+        if (pen.bg & 0x08) pen.blink = caps_.blink;
+        pen.bg &= 0x07;
+    }
     return pen;
 }
 
+// A cell that an erase shows exactly: a blank in colours an erase keeps.
+bool Renderer::erasable(uint8_t ch, uint8_t attr) const {
+    if (!(ch == ' ' || ch == 0 || (mono_ && mono_invisible(attr)))) return false;
+    RenderPen pen = pen_for(attr);
+    if (pen.underline || pen.reverse) return false;
+    if (caps_.erase_plain_only && !(pen == pen_for(0x07))) return false;
+    return caps_.bce || pen.bg < 0;
+}
+
 // Sends only the SGR parameters that differ from the pen the terminal has.
-void Renderer::pen_switch(const RenderPen& pen, std::string& out) {
-    if (pen_known_ && pen == pen_) return;
-    RenderPen from = pen_known_ ? pen_ : RenderPen{};
-    std::string params = pen_known_ ? "" : "0;";
+void Renderer::pen_switch(const RenderPen& pen, Emitter& e, std::string& out) const {
+    if (e.pen_known && pen == e.pen) return;
+    RenderPen from = e.pen_known ? e.pen : RenderPen{};
+    std::string params = e.pen_known ? "" : "0;";
     auto flag = [&](bool now, bool before, int on, int off) {
         if (now == before) return;
         append_number(params, now ? on : off);
@@ -123,37 +175,206 @@ void Renderer::pen_switch(const RenderPen& pen, std::string& out) {
     flag(pen.blink, from.blink, 5, 25);
     flag(pen.reverse, from.reverse, 7, 27);
     if (pen.fg != from.fg) {
-        append_color(params, depth_, pen.fg, 30);
+        append_color(params, caps_.depth, pen.fg, 30);
         params += ';';
     }
     if (pen.bg != from.bg) {
-        append_color(params, depth_, pen.bg, 40);
+        append_color(params, caps_.depth, pen.bg, 40);
         params += ';';
     }
     params.pop_back();
     out += "\x1b[";
-    out += params;
+    if (params != "0") out += params;  // CSI m is SGR 0
     out += 'm';
-    pen_ = pen;
-    pen_known_ = true;
+    e.pen = pen;
+    e.pen_known = true;
 }
 
-void Renderer::paint_cell(int row, int col, uint8_t ch, uint8_t attr, std::string& out) {
-    if (row != at_row_ || col != at_col_) cursor_to(out, row, col);
-    pen_switch(pen_for(attr), out);
-    cp437_append_utf8(out, mono_ && mono_invisible(attr) ? ' ' : ch);
-    at_row_ = row;
-    // In the terminal's last column the cursor waits to wrap: its place is unknown.
-    at_col_ = col + 1 < cols_ ? col + 1 : -1;
+// Moves the terminal's cursor to (row, col) by the shortest bytes, counting
+// the colour switch the next cell needs after it: a rewrite of the unchanged
+// cells in between leaves a different pen than a cursor move does.
+void Renderer::move_to(const RenderFrame& f, const Basis& basis, int row, int col, const RenderPen& next_pen,
+                       Emitter& e, std::string& out) const {
+    if (e.at_row == row && e.at_col == col) return;
+    std::string best;
+    cursor_to(best, row, col);
+    if (e.at_row == row && col == 0) {
+        best = "\r";
+    } else if (e.at_row == row && e.at_col >= 0) {
+        std::string rel;
+        if (col == e.at_col - 1) rel = "\b";
+        else if (col == e.at_col - 1) rel = "\b";
+        else append_csi(rel, col > e.at_col ? col - e.at_col : e.at_col - col, col > e.at_col ? 'C' : 'D');
+        if (rel.size() < best.size()) best = rel;
+    } else if (col == 0 && e.at_row >= 0 && row == e.at_row + 1) {
+        best = "\r\n";  // never from the terminal's last row: row is on the screen
+    }
+    Emitter after_move = e;
+    std::string probe;
+    pen_switch(next_pen, after_move, probe);
+    std::size_t move_cost = best.size() + probe.size();
+
+    // A short gap of cells the terminal is known to show as they should be.
+    int gap = col - e.at_col;
+    if (e.at_row == row && e.at_col >= 0 && gap > 0 && gap <= kMaxGap) {
+        bool known = true;
+        for (int c = e.at_col; c < col && known; ++c) {
+            int cell = row * kCols + c;
+            known = basis.known[cell] && same_cell(basis.cells, f.cells, cell);
+        }
+        if (known) {
+            Emitter rewrite = e;
+            std::string bytes;
+            for (int c = e.at_col; c < col; ++c) {
+                int cell = row * kCols + c;
+                uint8_t attr = f.cells[cell * 2 + 1];
+                pen_switch(pen_for(attr), rewrite, bytes);
+                bytes += glyphs_.bytes[mono_ && mono_invisible(attr) ? ' ' : f.cells[cell * 2]];
+                if (bytes.size() >= move_cost) break;
+            }
+            std::string tail;
+            Emitter probe_pen = rewrite;
+            pen_switch(next_pen, probe_pen, tail);
+            if (bytes.size() + tail.size() < move_cost) {
+                out += bytes;
+                e = rewrite;
+                e.at_col = col;
+                return;
+            }
+        }
+    }
+    out += best;
+    e.at_row = row;
+    e.at_col = col;
+}
+
+// Paints the cell at (row, col) and, with REP, the cells after it up to
+// last_col that repeat it. Answers the column after the last one painted.
+int Renderer::paint_cell(const RenderFrame& f, const Basis& basis, int row, int col, int last_col, Emitter& e,
+                         std::string& out) const {
+    int cell = row * kCols + col;
+    uint8_t ch = f.cells[cell * 2], attr = f.cells[cell * 2 + 1];
+    RenderPen pen = pen_for(attr);
+    move_to(f, basis, row, col, pen, e, out);
+    pen_switch(pen, e, out);
+    const std::string& glyph = glyphs_.bytes[mono_ && mono_invisible(attr) ? ' ' : ch];
+    out += glyph;
+    int end = col + 1;
+    if (caps_.rep) {
+        int repeat = 0;
+        while (col + repeat + 1 <= last_col && f.cells[(cell + repeat + 1) * 2] == ch && f.cells[(cell + repeat + 1) * 2 + 1] == attr)
+            ++repeat;
+        std::string rep;
+        append_csi(rep, repeat, 'b');
+        if (repeat > 0 && rep.size() < glyph.size() * static_cast<std::size_t>(repeat)) {
+            out += rep;
+            end = col + repeat + 1;
+        }
+    }
+    e.at_row = row;
+    // In the terminal's last column the cursor waits to wrap: its place is
+    // unknown. After a REP that ends next to the margin some terminals
+    // (libvterm) wrap the next character early: treat that place as unknown too.
+    e.at_col = end < cols_ && !(end > col + 1 && end == cols_ - 1) ? end : -1;
+    return end;
+}
+
+// Erases from (row, col) where that is cheaper than painting: to the end of
+// the screen, of the line, or a run of cells. Every cell erased must be ours
+// and show the same blank. Sets *next to the first cell not yet settled.
+bool Renderer::erase_here(const RenderFrame& f, const Basis& basis, const uint8_t* ours, int row, int col,
+                          Emitter& e, std::string& out, int* next) const {
+    int cell = row * kCols + col;
+    uint8_t ch = f.cells[cell * 2], attr = f.cells[cell * 2 + 1];
+    if (!erasable(ch, attr)) return false;
+    RenderPen pen = pen_for(attr);
+    int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
+    // Cells from here on that an erase may cover, and how many of them need paint.
+    auto covers = [&](int c) {
+        uint8_t c_ch = f.cells[c * 2], c_attr = f.cells[c * 2 + 1];
+        bool ours_or_known = ours[c] || (basis.known[c] && same_cell(basis.cells, f.cells, c));
+        return ours_or_known && erasable(c_ch, c_attr) && pen_for(c_attr) == pen;
+    };
+    auto needs = [&](int c) { return ours[c] && !(basis.known[c] && same_cell(basis.cells, f.cells, c)); };
+
+    int line_end = row * kCols + cols;
+    int run = 0, run_need = 0, last_need = 0;
+    while (cell + run < line_end && covers(cell + run)) {
+        if (needs(cell + run)) ++run_need, last_need = run + 1;
+        ++run;
+    }
+    bool to_line_end = cell + run == line_end && cols_ <= kCols;
+    bool to_screen_end = false;
+    int screen_need = run_need;
+    if (to_line_end && rows_ <= kRows) {
+        to_screen_end = true;
+        for (int c = line_end; c < rows * kCols && to_screen_end; ++c) {
+            if (c % kCols >= cols) continue;
+            to_screen_end = covers(c);
+            if (needs(c)) ++screen_need;
+        }
+        if (cols < kCols) to_screen_end = false;  // rows shorter than the PC's: ED would leave them alone anyway
+    }
+    std::string sequence;
+    if (to_screen_end && screen_need > run_need) {
+        sequence = "\x1b[J";
+        *next = rows * kCols;
+    } else if (to_line_end) {
+        sequence = "\x1b[K";
+        *next = line_end;
+    } else if (caps_.ech && last_need > 0) {
+        append_csi(sequence, last_need, 'X');
+        *next = cell + last_need;
+    } else {
+        return false;
+    }
+    int need = sequence == "\x1b[J" ? screen_need : run_need;
+    if (static_cast<std::size_t>(need) <= sequence.size()) return false;
+    move_to(f, basis, row, col, pen, e, out);
+    pen_switch(pen, e, out);
+    out += sequence;
+    return true;
+}
+
+// Paints every cell of the clip that is ours and not known to show what the
+// frame has, with the cheapest moves, erases and repeats.
+void Renderer::compose(const RenderFrame& f, const Basis& basis, const uint8_t* ours, Emitter& e,
+                       std::string& out) const {
+    int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
+    auto needs = [&](int c) { return ours[c] && !(basis.known[c] && same_cell(basis.cells, f.cells, c)); };
+    int cell = 0;
+    while (cell < rows * kCols) {
+        int row = cell / kCols, col = cell % kCols;
+        if (col >= cols || !needs(cell)) {
+            ++cell;
+            continue;
+        }
+        int next = 0;
+        if (erase_here(f, basis, ours, row, col, e, out, &next)) {
+            cell = next;
+            continue;
+        }
+        // The last cell of this row that a REP may cover: up to the last one
+        // that needs paint, over cells known to show the same.
+        int last_col = col;
+        while (last_col + 1 < cols) {
+            int c = row * kCols + last_col + 1;
+            if (!(needs(c) || (basis.known[c] && same_cell(basis.cells, f.cells, c)))) break;
+            ++last_col;
+        }
+        while (last_col > col && !needs(row * kCols + last_col)) --last_col;
+        cell = row * kCols + paint_cell(f, basis, row, col, last_col, e, out);
+    }
 }
 
 void Renderer::cursor_update(const RenderFrame& f, bool moved, std::string& out) {
     bool visible = cursor_visible(f, rows_, cols_);
     int shape = renderer_cursor_shape(f.cursor_start, f.cursor_end);
-    if (visible && (moved || at_row_ != f.cursor_row || at_col_ != f.cursor_col)) {
-        if (at_row_ != f.cursor_row || at_col_ != f.cursor_col) cursor_to(out, f.cursor_row, f.cursor_col);
-        at_row_ = f.cursor_row;
-        at_col_ = f.cursor_col;
+    Emitter& e = emitter_;
+    if (visible && (moved || e.at_row != f.cursor_row || e.at_col != f.cursor_col)) {
+        if (e.at_row != f.cursor_row || e.at_col != f.cursor_col) cursor_to(out, f.cursor_row, f.cursor_col);
+        e.at_row = f.cursor_row;
+        e.at_col = f.cursor_col;
     }
     if (visible && (!cursor_known_ || shape != cursor_shape_)) {
         out += "\x1b[";
@@ -167,30 +388,79 @@ void Renderer::cursor_update(const RenderFrame& f, bool moved, std::string& out)
 }
 
 void Renderer::render(const RenderFrame& frame, std::string& out) {
-    if (!painted_) {
-        if (started_ && same_screen(frame, last_)) return;
-        full_ = true;
-    }
     if (frame.mono != mono_ || frame.blink != blink_) full_ = true;
     mono_ = frame.mono;
     blink_ = frame.blink;
-    if (full_) {
-        pen_known_ = false;
+    if (full_ && painted_) {
+        known_.fill(0);
+        emitter_ = Emitter{};
         cursor_known_ = false;
-        at_row_ = at_col_ = -1;
     }
-    bool moved = false;
     int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
-    for (int row = 0; row < rows; ++row) {
-        for (int col = 0; col < cols; ++col) {
-            std::size_t i = static_cast<std::size_t>(row * kCols + col) * 2;
-            if (!full_ && frame.cells[i] == last_.cells[i] && frame.cells[i + 1] == last_.cells[i + 1]) continue;
-            paint_cell(row, col, frame.cells[i], frame.cells[i + 1], out);
-            moved = true;
+    std::array<uint8_t, kRenderCells> ours{};
+    bool all_ours = true, any_change = false;
+    for (int cell = 0; cell < kRenderCells; ++cell) {
+        ours[cell] = read_back_ || frame.written[cell] ? 1 : 0;
+        if (cell / kCols >= rows || cell % kCols >= cols) continue;
+        all_ours = all_ours && ours[cell];
+        any_change = any_change || (ours[cell] && !(known_[cell] && same_cell(last_.cells, frame.cells, cell)));
+    }
+    // A run that has neither changed a cell nor moved the cursor sends nothing.
+    if (!painted_ && started_ && !any_change && same_cursor(frame, last_)) {
+        full_ = false;
+        return;
+    }
+
+    std::string best;
+    Emitter best_emitter = emitter_;
+    compose(frame, {last_.cells, known_.data()}, ours.data(), best_emitter, best);
+    if (rows > 0 && cols > 0) {
+        // Every cell that is ours afresh, and (when every cell is ours) a
+        // clear in the commonest blank followed by what differs from it:
+        // kept when shorter than the diff.
+        static const std::array<uint8_t, kRenderCells> kNone{};
+        Emitter fresh;
+        std::string repaint;
+        compose(frame, {frame.cells, kNone.data()}, ours.data(), fresh, repaint);
+        if (repaint.size() < best.size()) best.swap(repaint), best_emitter = fresh;
+
+        int counts[256] = {};
+        for (int cell = 0; cell < kRenderCells; ++cell)
+            if (erasable(frame.cells[cell * 2], frame.cells[cell * 2 + 1])) ++counts[frame.cells[cell * 2 + 1]];
+        int blank_attr = static_cast<int>(std::max_element(counts, counts + 256) - counts);
+        if (all_ours && counts[blank_attr] > 0 && rows_ <= kRows && cols_ == kCols) {
+            uint8_t cleared[4000];
+            for (int cell = 0; cell < kRenderCells; ++cell) {
+                cleared[cell * 2] = ' ';
+                cleared[cell * 2 + 1] = static_cast<uint8_t>(blank_attr);
+            }
+            // Blanks of that colour match whatever their character (0 or space).
+            for (int cell = 0; cell < kRenderCells; ++cell)
+                if (frame.cells[cell * 2 + 1] == blank_attr && erasable(frame.cells[cell * 2], frame.cells[cell * 2 + 1]))
+                    cleared[cell * 2] = frame.cells[cell * 2];
+            static const std::array<uint8_t, kRenderCells> kAll = RenderFrame::all_written();
+            Emitter clear;
+            std::string bytes = "\x1b[H";
+            clear.at_row = clear.at_col = 0;
+            pen_switch(pen_for(static_cast<uint8_t>(blank_attr)), clear, bytes);
+            bytes += "\x1b[J";
+            compose(frame, {cleared, kAll.data()}, ours.data(), clear, bytes);
+            if (bytes.size() < best.size()) best.swap(bytes), best_emitter = clear;
         }
     }
-    cursor_update(frame, moved, out);
-    last_ = frame;
+    out += best;
+    emitter_ = best_emitter;
+    for (int cell = 0; cell < kRenderCells; ++cell) {
+        if (!ours[cell] || cell / kCols >= rows || cell % kCols >= cols) continue;
+        known_[cell] = 1;
+        last_.cells[cell * 2] = frame.cells[cell * 2];
+        last_.cells[cell * 2 + 1] = frame.cells[cell * 2 + 1];
+    }
+    cursor_update(frame, !best.empty(), out);
+    last_.cursor_row = frame.cursor_row;
+    last_.cursor_col = frame.cursor_col;
+    last_.cursor_start = frame.cursor_start;
+    last_.cursor_end = frame.cursor_end;
     full_ = false;
     painted_ = true;
 }
@@ -200,6 +470,6 @@ void Renderer::finish(const RenderFrame& frame, std::string& out) {
     int col = std::min<int>(frame.cursor_col, std::min(kCols, std::max(cols_, 1)) - 1);
     cursor_to(out, row, col);
     out += "\x1b[0m\x1b[?25h\x1b[0 q";
-    pen_known_ = false;
+    emitter_.pen_known = false;
     cursor_known_ = false;
 }

@@ -6,8 +6,28 @@
 // emulator and compare cells. The backend writes each frame's bytes in one
 // write().
 //
-// Sequences used (all ECMA-48 / xterm, none from terminfo):
-//   CSI r;c H      cursor position (only where the next cell is not adjacent)
+// What the terminal shows is known cell by cell: every cell when the run
+// started from a screen read back from the terminal, else only the cells
+// painted so far. A cell the program has not written (RenderFrame::written)
+// and whose contents are unknown is never painted, so whatever the shell
+// printed there stays. A written cell whose contents are unknown is painted
+// even when it equals the screen the run assumed.
+//
+// For each changed run it sends the cheapest of the ways it knows, and the
+// whole frame is never larger than a repaint of every cell:
+//   - cursor moves: CUP, CR, CR LF, CUF, CUB, or rewriting a short gap of
+//     unchanged cells when that is shorter;
+//   - erases (EL, ED, ECH) of blank runs in the run's colours, only where
+//     erased cells take the current background (terminfo bce) or the pen
+//     has the default background, and never over a cell that is not ours;
+//     where the terminal's read-back loses erased colours (tmux) only in
+//     the plain colours, which read back exactly;
+//   - REP for runs of one character, where the terminal has it.
+//
+// Sequences used:
+//   CSI r;c H      cursor position        CR, CR LF, BS, CSI n C / CSI n D
+//   CSI K / CSI J  erase to end of line / of screen      CSI n X  erase n cells
+//   CSI n b        repeat the previous character n more times
 //   CSI ... m      SGR: 0 reset, 1/22 intense, 4/24 underline, 5/25 blink,
 //                  7/27 reverse, 30-37/90-97 and 40-47/100-107 the 16 colours,
 //                  38;2;r;g;b / 48;2;r;g;b exact VGA colours
@@ -15,19 +35,48 @@
 //   CSI n SP q     DECSCUSR cursor shape (0 terminal default, 1 block, 3 underline)
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
-// What the PC shows: the 4000 bytes of page 0 and the BIOS cursor.
+constexpr int kRenderCells = 2000;
+
+// What the PC shows: the 4000 bytes of page 0, the cells the program wrote
+// this run, and the BIOS cursor.
 struct RenderFrame {
     uint8_t cells[4000];
+    std::array<uint8_t, kRenderCells> written = all_written();  // nonzero: written this run
     uint8_t cursor_row = 0, cursor_col = 0;
     uint8_t cursor_start = 6, cursor_end = 7;  // scan lines; 0x20 in start hides
     bool blink = true;                          // attribute bit 7 blinks (else bright background)
     bool mono = false;                          // mode 7: MDA attributes instead of colours
+
+    static constexpr std::array<uint8_t, kRenderCells> all_written() {
+        std::array<uint8_t, kRenderCells> marks{};
+        for (uint8_t& m : marks) m = 1;
+        return marks;
+    }
 };
 
 enum class ColorDepth { kAnsi16, kVga };
+
+// What the terminal can do, from its terminfo entry and the environment.
+struct RenderCaps {
+    ColorDepth depth = ColorDepth::kAnsi16;
+    bool bright = true;   // SGR 90-97/100-107; else bright foregrounds as bold
+    bool blink = true;    // SGR 5 (an 8-colour terminal shows bright backgrounds with it)
+    bool bce = false;     // erased cells take the current background
+    bool rep = false;     // CSI n b
+    bool ech = false;     // CSI n X
+    bool erase_plain_only = false;  // the read-back loses erased colours (tmux)
+};
+
+// The bytes each code page 437 code is sent as (UTF-8, or the locale's
+// own character set with fallbacks).
+struct RenderGlyphs {
+    std::array<std::string, 256> bytes;
+};
+RenderGlyphs render_glyphs_utf8();
 
 // SGR state of the terminal's pen, as the renderer last set it.
 struct RenderPen {
@@ -38,17 +87,20 @@ struct RenderPen {
 
 class Renderer {
 public:
-    explicit Renderer(ColorDepth depth = ColorDepth::kAnsi16) : depth_(depth) {}
+    explicit Renderer(ColorDepth depth = ColorDepth::kAnsi16);
+    explicit Renderer(const RenderCaps& caps, const RenderGlyphs& glyphs = render_glyphs_utf8());
 
     // What the terminal is taken to show before the first frame: the screen
-    // the run started with. While frames equal it, nothing is sent.
-    void start(const RenderFrame& shown);
+    // the run started with. read_back: the terminal is known to show it
+    // (every cell is known, and frames equal to it send nothing); otherwise
+    // it is only the run's guess and no cell is known.
+    void start(const RenderFrame& shown, bool read_back = true);
 
     // Terminal size in cells; cells outside it are not drawn.
     void resize(int rows, int cols);
 
     // The terminal's contents are unknown (resize, resume, a child program):
-    // the next frame repaints every cell.
+    // the next frame repaints every cell that is ours.
     void invalidate() { full_ = true; }
 
     // Appends the bytes that bring the terminal from the last frame to this one.
@@ -63,19 +115,39 @@ public:
     void finish(const RenderFrame& frame, std::string& out);
 
 private:
-    void paint_cell(int row, int col, uint8_t ch, uint8_t attr, std::string& out);
-    void pen_switch(const RenderPen& pen, std::string& out);
+    // Where the terminal's cursor and pen are while a frame is composed.
+    struct Emitter {
+        RenderPen pen;
+        bool pen_known = false;
+        int at_row = -1, at_col = -1;
+    };
+    // The screen a candidate composes against.
+    struct Basis {
+        const uint8_t* cells;  // 4000 bytes
+        const uint8_t* known;  // 2000 marks
+    };
+
+    void compose(const RenderFrame& f, const Basis& basis, const uint8_t* ours, Emitter& e, std::string& out) const;
+    bool erase_here(const RenderFrame& f, const Basis& basis, const uint8_t* ours, int row, int col, Emitter& e,
+                    std::string& out, int* next) const;
+    void move_to(const RenderFrame& f, const Basis& basis, int row, int col, const RenderPen& next_pen, Emitter& e,
+                 std::string& out) const;
+    int paint_cell(const RenderFrame& f, const Basis& basis, int row, int col, int last_col, Emitter& e,
+                   std::string& out) const;
+    void pen_switch(const RenderPen& pen, Emitter& e, std::string& out) const;
     RenderPen pen_for(uint8_t attr) const;
+    bool erasable(uint8_t ch, uint8_t attr) const;
     void cursor_update(const RenderFrame& frame, bool moved, std::string& out);
 
-    ColorDepth depth_;
+    RenderCaps caps_;
+    RenderGlyphs glyphs_;
     RenderFrame last_{};
+    std::array<uint8_t, kRenderCells> known_{};
+    bool read_back_ = false;
     bool mono_ = false, blink_ = true;
-    bool started_ = false, painted_ = false, full_ = true;
+    bool started_ = false, painted_ = false, full_ = false;
     int rows_ = 25, cols_ = 80;
-    RenderPen pen_;
-    bool pen_known_ = false;
-    int at_row_ = -1, at_col_ = -1;  // where the terminal's cursor is after our output
+    Emitter emitter_;
     bool cursor_known_ = false, cursor_visible_ = true;
     int cursor_shape_ = -1;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <termios.h>
 
 // Opens /dev/tty (so redirected standard input and output do not matter);
@@ -18,6 +19,27 @@ void tty_restore(int fd, const termios& saved);
 // Size in cells; false when the terminal does not tell.
 bool tty_size(int fd, int* rows, int* cols);
 
+// What the terminal type declares in terminfo, read once per run.
+struct TtyCaps {
+    int colors = -1;     // "colors"; -1 when the type is unknown
+    bool bce = false;    // erased cells take the current background
+    bool rep = false;    // repeats the previous character
+    bool ech = false;    // erases characters in place
+    bool blink = false;  // has a blink attribute
+};
+TtyCaps tty_caps(const char* term);
+
 // Number of colours the terminal type has in terminfo (its "colors"); -1
 // when the type is unknown.
-int tty_colors(const char* term);
+inline int tty_colors(const char* term) { return tty_caps(term).colors; }
+
+// Asks the terminal where its cursor is (a cursor position report) and
+// waits at most timeout_ms for the answer. Reads a byte at a time, so
+// nothing after the answer is taken; the bytes that came before it (keys
+// typed meanwhile) are added to *typed. Row and column count from 0. False
+// when the terminal did not answer in time.
+bool tty_query_cursor(int fd, int* row, int* col, int timeout_ms, std::string* typed);
+
+// A cursor position report at the end of bytes ("ESC [ row ; col R"): its
+// length, else 0; row and column as sent (from 1).
+std::size_t tty_cursor_report_at_end(const std::string& bytes, int* row, int* col);

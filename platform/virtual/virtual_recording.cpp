@@ -35,8 +35,10 @@ void virtual_recording_start() {
     g_renderer.reset();
     recording_start(RecordClock::kEmulated);
     if (!recording_on()) return;
+    // No cell is known to the player: the first frame paints the whole
+    // screen, so the recording plays on its own.
     g_renderer.emplace(ColorDepth::kVga);
-    g_renderer->start(frame_of_pc());
+    g_renderer->start(frame_of_pc(), false);
     g_frame_index = 0;
 }
 

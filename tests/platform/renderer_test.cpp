@@ -123,7 +123,7 @@ TEST(Renderer, SendsNothingForAnUnchangedScreenAndLittleForASmallChange) {
     RenderFrame changed = shown;
     changed.cells[2 * (10 * 80 + 5)] = 'x';
     std::string first = render(renderer, changed);
-    EXPECT_GT(first.size(), 4000u) << "the first change repaints everything";
+    EXPECT_LT(first.size(), 40u) << "the first change sends only itself: " << first;
     EXPECT_EQ(render(renderer, changed), "");
 
     changed.cells[2 * (12 * 80 + 40)] = 'y';
@@ -142,7 +142,7 @@ TEST(Renderer, AdjacentCellsNeedNoCursorMoves) {
     std::string full = render(renderer, f);
     for (int col = 10; col < 20; ++col) f.cells[2 * (4 * 80 + col)] = 'b';
     std::string diff = render(renderer, f);
-    EXPECT_EQ(diff, "\x1b[5;11Hbbbbbbbbbb");
+    EXPECT_EQ(diff, "\x1b[10Dbbbbbbbbbb") << "back over the run just written";
 }
 
 TEST(Renderer, ClipsToASmallerTerminal) {
@@ -243,6 +243,216 @@ TEST(Renderer, FinishLeavesTheCursorAtThePcCursorShownWithPlainColours) {
     EXPECT_EQ(vt.cell(3, 0).fg, -1);
     EXPECT_EQ(vt.cell(3, 0).bg, -1);
     EXPECT_EQ(vt.cell(4, 0).bg, ansi_index(1));
+}
+
+// ---- Every choice, every colour scheme: random frames built of the runs
+// programs draw (blank stretches, repeated characters, short gaps), on
+// terminals with and without bce, REP, ECH and bright colours, starting
+// from a screen the terminal already shows.
+
+struct Scheme {
+    const char* name;
+    RenderCaps caps;
+    bool mono;
+};
+
+const Scheme kSchemes[] = {
+    {"16 colours, plain", {ColorDepth::kAnsi16, true, true, false, false, false, false}, false},
+    {"16 colours, bce rep ech", {ColorDepth::kAnsi16, true, true, true, true, true, false}, false},
+    {"VGA, bce rep ech", {ColorDepth::kVga, true, true, true, true, true, false}, false},
+    {"8 colours, bce ech", {ColorDepth::kAnsi16, false, true, true, false, true, false}, false},
+    {"16 colours, tmux-like", {ColorDepth::kAnsi16, true, true, true, true, true, true}, false},
+    {"mono, rep", {ColorDepth::kAnsi16, true, true, false, true, false, false}, true},
+    {"mono, bce rep ech", {ColorDepth::kAnsi16, true, true, true, true, true, false}, true},
+};
+
+// What a cell must look like: its character, and the colours that show.
+// A blank's foreground and boldness do not show, so an erase may drop them.
+void expect_cell(const VtCell& cell, uint8_t ch, uint8_t attr, const Scheme& s, bool blink_mode,
+                 const std::string& at) {
+    bool blank = ch == ' ' || ch == 0;
+    if (s.mono) {
+        bool invisible = (attr & 0x77) == 0;
+        ASSERT_EQ(cell.ch, invisible ? U' ' : cp437_to_unicode(ch)) << at;
+        ASSERT_EQ(cell.reverse, (attr & 0x77) == 0x70) << at;
+        if (!invisible && !blank) {
+            ASSERT_EQ(cell.underline, (attr & 0x77) != 0x70 && (attr & 7) == 1) << at;
+            ASSERT_EQ(cell.bold, (attr & 0x77) != 0x70 && (attr & 8) != 0) << at;
+        }
+        return;
+    }
+    ASSERT_EQ(cell.ch, cp437_to_unicode(ch)) << at;
+    int fg = attr & 15, bg = attr >> 4 & 7;
+    bool blink = (attr & 0x80) && blink_mode;
+    if ((attr & 0x80) && !blink_mode) bg |= 8;
+    if (!s.caps.bright) {
+        if (!blank) {
+            ASSERT_EQ(cell.bold, (fg & 8) != 0) << at;
+        }
+        fg &= 7;
+        if (bg & 8) blink = true;
+        bg &= 7;
+    }
+    if (!blank) {
+            ASSERT_EQ(cell.blink, blink) << at;
+        }
+    if (s.caps.depth == ColorDepth::kAnsi16) {
+        if (!blank) {
+            ASSERT_EQ(cell.fg, ansi_index(fg)) << at;
+        }
+        ASSERT_EQ(cell.bg, ansi_index(bg)) << at;
+    } else {
+        if (!blank) {
+            ASSERT_EQ(cell.fg_rgb, kVga[fg]) << at;
+        }
+        ASSERT_EQ(cell.bg_rgb, kVga[bg]) << at;
+    }
+}
+
+// A frame of the shapes programs draw: boxes of one colour, blank rows,
+// repeated line characters, scattered text.
+void scribble(RenderFrame& f, std::mt19937& rng, int strokes) {
+    const uint8_t chars[] = {' ', ' ', 0, 0xCD, 0xC4, 'x', 0xB0, 0xDB};
+    for (int k = 0; k < strokes; ++k) {
+        int start = static_cast<int>(rng() % 2000);
+        int length = static_cast<int>(rng() % (rng() % 4 == 0 ? 600 : 40));
+        uint8_t attr = static_cast<uint8_t>(rng() % 3 == 0 ? 0x07 : rng());
+        uint8_t ch = chars[rng() % sizeof chars];
+        bool text = rng() % 3 == 0;
+        for (int i = start; i < std::min(2000, start + length); ++i) {
+            f.cells[i * 2] = text ? static_cast<uint8_t>(rng()) : ch;
+            f.cells[i * 2 + 1] = attr;
+        }
+    }
+}
+
+// The bytes of painting every cell the program may paint afresh, the most
+// any frame may cost.
+std::size_t repaint_size(const Scheme& s, const RenderFrame& f, bool read_back) {
+    Renderer fresh(s.caps);
+    RenderFrame all = f;
+    if (read_back) all.written = RenderFrame::all_written();
+    std::string out;
+    fresh.render(all, out);
+    return out.size();
+}
+
+TEST(Renderer, RandomFramesInEverySchemeShowWhatWasWrittenAndKeepTheRest) {
+    std::mt19937 rng(2024);
+    for (const Scheme& s : kSchemes) {
+        for (bool read_back : {true, false}) {
+            std::string where = std::string(s.name) + (read_back ? ", read back" : ", nothing read back");
+            // What the terminal shows before the run: the shell's lines, and
+            // the run's own guess of the screen, which differs from them.
+            VtScreen vt(25, 80);
+            vt.write("\x1b[H\x1b[2J$ echo line-1\r\nline-1\r\n$ ls /\r\nbin  etc  usr\r\n$ ");
+            RenderFrame shown = blank_frame();
+            shown.mono = s.mono;
+            if (read_back) {
+                const char* lines[] = {"$ echo line-1", "line-1", "$ ls /", "bin  etc  usr", "$ "};
+                for (int r = 0; r < 5; ++r)
+                    for (int c = 0; lines[r][c]; ++c) shown.cells[(r * 80 + c) * 2] = static_cast<uint8_t>(lines[r][c]);
+                vt.write("\x1b[H\x1b[2J");
+                std::string plain;
+                Renderer paint(s.caps);
+                paint.render(shown, plain);
+                vt.write(plain);
+            } else {
+                scribble(shown, rng, 10);
+            }
+            VtScreen before(25, 80);
+            before.write("\x1b[H\x1b[2J$ echo line-1\r\nline-1\r\n$ ls /\r\nbin  etc  usr\r\n$ ");
+            Renderer renderer(s.caps);
+            renderer.start(shown, read_back);
+            RenderFrame f = shown;
+            f.written.fill(0);
+            for (int step = 0; step < 30; ++step) {
+                RenderFrame previous = f;
+                scribble(f, rng, static_cast<int>(rng() % 6));
+                if (step % 9 == 4) f.blink = !f.blink;
+                if (step % 4 == 2) f.cursor_row = static_cast<uint8_t>(rng() % 25), f.cursor_col = static_cast<uint8_t>(rng() % 80);
+                for (int cell = 0; cell < 2000; ++cell)
+                    if (f.cells[cell * 2] != previous.cells[cell * 2] || f.cells[cell * 2 + 1] != previous.cells[cell * 2 + 1] ||
+                        rng() % 50 == 0)
+                        f.written[cell] = 1;  // some writes store what was there already
+                std::string out;
+                renderer.render(f, out);
+                vt.write(out);
+                std::string at = where + ", step " + std::to_string(step);
+                ASSERT_LE(out.size(), repaint_size(s, f, read_back)) << at << ": larger than a repaint";
+                for (int cell = 0; cell < 2000; ++cell) {
+                    std::string cell_at = at + ", cell " + std::to_string(cell / 80) + "," + std::to_string(cell % 80);
+                    if (read_back || f.written[cell]) {
+                        expect_cell(vt.cell(cell / 80, cell % 80), f.cells[cell * 2], f.cells[cell * 2 + 1], s, f.blink,
+                                    cell_at);
+                    } else {
+                        ASSERT_EQ(vt.cell(cell / 80, cell % 80).ch, before.cell(cell / 80, cell % 80).ch)
+                            << cell_at << ": a cell the program never wrote was painted";
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(Renderer, EachChoiceIsTakenWhereItIsCheapest) {
+    RenderCaps caps{ColorDepth::kAnsi16, true, true, true, true, true, false};
+    const struct Case {
+        const char* name;
+        void (*draw)(RenderFrame&);
+        const char* expected;  // a part the bytes must hold
+    } cases[] = {
+        {"erase to the end of the screen", [](RenderFrame& f) {
+             for (int i = 0; i < 4000; i += 2) f.cells[i] = ' ', f.cells[i + 1] = 0x1F;
+         }, "\x1b[J"},
+        {"erase to the end of a line", [](RenderFrame& f) {
+             for (int c = 10; c < 80; ++c) f.cells[(3 * 80 + c) * 2 + 1] = 0x40;
+         }, "\x1b[K"},
+        {"erase a run of cells", [](RenderFrame& f) {
+             for (int c = 10; c < 50; ++c) f.cells[(3 * 80 + c) * 2 + 1] = 0x40;
+         }, "X"},
+        {"repeat a character", [](RenderFrame& f) {
+             for (int c = 10; c < 50; ++c) f.cells[(3 * 80 + c) * 2] = 0xCD;
+         }, "\xe2\x95\x90\x1b[39b"},
+        {"rewrite a short gap", [](RenderFrame& f) {
+             f.cells[(3 * 80 + 10) * 2] = 'a', f.cells[(3 * 80 + 12) * 2] = 'b';
+         }, "a b"},
+    };
+    for (const Case& c : cases) {
+        RenderFrame shown = blank_frame();
+        for (int i = 0; i < 4000; i += 2) shown.cells[i] = static_cast<uint8_t>('A' + i % 26);
+        for (int c2 = 0; c2 < 80; ++c2) shown.cells[(3 * 80 + c2) * 2] = ' ';
+        Renderer renderer(caps);
+        renderer.start(shown);
+        RenderFrame f = shown;
+        c.draw(f);
+        std::string out;
+        renderer.render(f, out);
+        EXPECT_NE(out.find(c.expected), std::string::npos) << c.name << ": " << out;
+        VtScreen vt(25, 80);
+        Renderer paint(caps);
+        std::string first;
+        paint.render(shown, first);
+        vt.write(first);
+        vt.write(out);
+        for (int cell = 0; cell < 2000; ++cell)
+            ASSERT_EQ(vt.cell(cell / 80, cell % 80).ch, cp437_to_unicode(f.cells[cell * 2])) << c.name << " cell " << cell;
+    }
+}
+
+TEST(Renderer, WithoutReadBackOnlyWrittenCellsArePaintedEvenWhenUnchanged) {
+    RenderFrame shown = blank_frame();
+    Renderer renderer;
+    renderer.start(shown, false);
+    RenderFrame f = shown;
+    f.written.fill(0);
+    std::string out;
+    renderer.render(f, out);
+    EXPECT_EQ(out, "") << "nothing written, nothing sent";
+    for (int c = 5; c < 8; ++c) f.written[2 * 80 + c] = 1;  // blanks over blanks
+    renderer.render(f, out);
+    EXPECT_NE(out.find("   "), std::string::npos) << out;
+    EXPECT_LT(out.size(), 60u) << out;
 }
 
 }  // namespace

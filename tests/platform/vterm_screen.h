@@ -36,7 +36,7 @@ public:
         VTermScreenCell c{};
         vterm_screen_get_cell(screen_, VTermPos{row, col}, &c);
         VtCell out;
-        out.ch = c.chars[0];
+        out.ch = c.chars[0] ? c.chars[0] : U' ';  // an erased cell shows a blank
         read_color(c.fg, true, &out.fg, &out.fg_rgb);
         read_color(c.bg, false, &out.bg, &out.bg_rgb);
         out.bold = c.attrs.bold;

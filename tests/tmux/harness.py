@@ -29,6 +29,8 @@ Pane (self.pane in a PaneTest, or `with harness.Pane() as pane:`):
     run(program, *args, env={}, timeout=10)
                                     start and wait for the end: exit status
     wait_done(timeout=10)           exit status of the last start()
+    wait_interrupted(timeout=10)    the same after Ctrl+C (the shell drops the
+                                    rest of an interrupted command line)
     send_keys(*keys)                tmux key names, one at a time ("Escape",
                                     "Up", "F1", "C-c", "M-x", "a")
     type_text(text)                 literal text
@@ -163,8 +165,10 @@ class Pane:
 
     # ---------------------------------------------------------------- programs
 
-    def start(self, program, *args, env=None):
-        """Clears the pane and starts a program; returns at once."""
+    def start(self, program, *args, env=None, before=None):
+        """Clears the pane and starts a program; returns at once. before: a
+        program and its arguments run first on the same command line (so no
+        prompt comes in between), with the same variables."""
         self._runs += 1
         self._status_file = os.path.join(self.dir, "status-%d" % self._runs)
         variables = {"XDG_RUNTIME_DIR": self.runtime}
@@ -172,6 +176,9 @@ class Pane:
         assignments = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in variables.items())
         command = " ".join(shlex.quote(a) for a in [program_path(program)] + list(args))
         line = "clear; %s %s; echo $? > %s" % (assignments, command, shlex.quote(self._status_file))
+        if before:
+            first = " ".join(shlex.quote(a) for a in [program_path(before[0])] + list(before[1:]))
+            line = "clear; %s %s; %s" % (assignments, first, line[len("clear; "):])
         self.tmux("send-keys", "-t", "t", "-l", line)
         self.tmux("send-keys", "-t", "t", "Enter")
         self._wait_started()
@@ -198,6 +205,20 @@ class Pane:
                     return int(text)
             time.sleep(0.02)
         raise AssertionError("the program did not end within %s s; pane:\n%s" % (timeout, "\n".join(self.capture())))
+
+    def wait_interrupted(self, timeout=10):
+        """Exit status of the program started last, after an interrupt: a
+        program that dies of SIGINT makes the shell drop the rest of its
+        command line, so the status is asked for at the prompt."""
+        deadline = time.time() + timeout
+        while self.foreground_pid() is not None:
+            if time.time() >= deadline:
+                raise AssertionError("the program did not end within %s s" % timeout)
+            time.sleep(0.02)
+        if not os.path.exists(self._status_file):
+            self.tmux("send-keys", "-t", "t", "-l", "echo $? > %s" % shlex.quote(self._status_file))
+            self.tmux("send-keys", "-t", "t", "Enter")
+        return self.wait_done(timeout)
 
     def run(self, program, *args, env=None, timeout=10):
         self.start(program, *args, env=env)

@@ -28,8 +28,7 @@ class FenkTest(harness.PaneTest):
 
     def test_wipe_down_caught_midway_and_at_the_end(self):
         pane = self.pane
-        self.assertEqual(pane.run("machine_probe", "fill", "4F"), 0)  # a red screen to wipe
-        pane.start("fenk", "/wd", "+31")
+        pane.start("fenk", "/wd", "+31", before=["machine_probe", "fill", "4F"])  # a red screen to wipe
         midway = None
         deadline = time.time() + 5
         while time.time() < deadline and midway is None:
@@ -63,7 +62,7 @@ class FenkTest(harness.PaneTest):
         while time.time() < deadline and row_backgrounds(pane.replay())[0] != BLUE:
             time.sleep(0.02)
         pane.send_keys("C-c")
-        self.assertEqual(pane.wait_done(), 130)
+        self.assertEqual(pane.wait_interrupted(), 130)
         self.assertEqual(pane.stty(), before)
         screen = pane.replay()
         self.assertTrue(screen.cursor["visible"])
