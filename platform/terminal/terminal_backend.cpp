@@ -113,7 +113,9 @@ RenderFrame frame_of_pc() {
 }
 
 // The bytes that paint the whole screen as it stands, with the renderer's
-// terminal description: the start of a recording.
+// terminal description: the start of a recording, where the screen was
+// read back from the terminal (elsewhere it is only a guess, and the
+// recording holds just what is sent).
 std::string screen_painted(Renderer renderer) {
     RenderFrame shown = frame_of_pc();
     shown.written = RenderFrame::all_written();
@@ -166,7 +168,7 @@ public:
         bool read_back = screen_read_back(tty_);
         if (!read_back && tty_ >= 0) cursor_from_terminal();
         renderer_.start(frame_of_pc(), read_back);
-        if (tty_ >= 0) recording_start(RecordClock::kReal, screen_painted(renderer_));
+        if (tty_ >= 0) recording_start(RecordClock::kReal, read_back ? screen_painted(renderer_) : "");
         started_ = true;
         origin_ns_ = monotonic_ns();
         frame_index_ = 0;

@@ -55,6 +55,24 @@ class RecordingTest(harness.PaneTest):
                 got = recorded.cell(row, col)
                 self.assertEqual((got["ch"], got["fg"], got["bg"]), (want["ch"], want["fg"], want["bg"]), (row, col))
 
+    def test_recording_starts_with_the_screen_the_run_found(self):
+        # pellivan /pauz writes one row: the recording shows the rest of the
+        # screen as the pane does (painted from the read-back, or left alone
+        # where the screen could not be read back).
+        pane = self.pane
+        cast = os.path.join(pane.dir, "pause.cast")
+        self.assertEqual(pane.run("machine_probe", "fill", "4F"), 0)
+        pane.start("pellivan", "/pauz", env={"BATKIT_RECORD": cast})
+        pane.wait_text("Press Any Key")
+        pane.send_keys("x")
+        self.assertEqual(pane.wait_done(), 0)
+        _, events = cast_read(cast)
+        recorded, shown = cast_replay(events), pane.replay()
+        for row in (3, 12, 24):
+            for col in range(0, 80, 7):
+                want, got = shown.cell(row, col), recorded.cell(row, col)
+                self.assertEqual((got["ch"], got["fg"], got["bg"]), (want["ch"], want["fg"], want["bg"]), (row, col))
+
     def test_unwritable_record_file_is_reported_once_after_the_run(self):
         pane = self.pane
         cast = os.path.join(pane.dir, "missing", "run.cast")
