@@ -15,9 +15,11 @@ constexpr ArgfileMessages kArgfileMessages = {"TORQUINE Can't Open %s \n", "Chec
 
 constexpr HostOptions kHostOptions = {
     "torquine",
-    "Usage: torquine [COLOURS] TITLE SELECTION...   a popup menu; the chosen number is the exit status\n"
-    "       torquine FILE[@LABEL]                   the menu's arguments from a file\n"
-    "Arrows and Enter choose, Esc leaves with 0; the mouse and the function keys work too.",
+    "Usage: torquine SCREEN-ASCII TITLE SELECTION...      a popup menu; the chosen number is the exit status\n"
+    "       torquine +WINDOW TEXT BAR SCREEN SCREEN-ASCII TITLE SELECTION...\n"
+    "       torquine FILE[@LABEL]                         the menu's arguments from a file\n"
+    "Up to 48 selections, 16 to a page. Arrows and Enter choose, Esc leaves with 0;\n"
+    "the mouse and the hot keys F1-F10 work too.",
 };
 
 }  // namespace torquine

@@ -7,6 +7,7 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Backend {
 public:
@@ -67,6 +68,19 @@ public:
     // here on the PC's state is the run's own (the terminal takes the
     // loaded screen as what it shows).
     virtual void run_started() {}
+
+    // A program reset the mouse driver: report pointer moves and buttons
+    // from now on (terminal); stopped again by finish().
+    virtual void mouse_reporting() {}
+
+    // Ctrl+C arrives as a key (on) or interrupts (off).
+    virtual void ctrl_c_as_key(bool) {}
+
+    // Runs a child program (host argv) with the terminal handed over in its
+    // usual state, waits for it and takes the terminal back with a full
+    // repaint. dos_text is the command as the program gave it. Answers
+    // false when the program could not be started.
+    virtual bool child_run(const std::string& dos_text, const std::vector<std::string>& argv) = 0;
 
     // Why the keys ran out, for the message when a wait cannot end.
     virtual std::string no_keys_reason() const = 0;

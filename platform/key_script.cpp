@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "key_words.h"
+#include "mouse.h"
 #include "pc.h"
 #include "report.h"
 
@@ -160,6 +161,7 @@ void KeyScript::settle_waits() {
 }
 
 void KeyScript::collect(uint64_t now_us) {
+    mouse_driver_script_look();
     settle_waits();
     if (next_ >= events_.size() || now_us < hold_until_us_) return;
     if (events_[next_].kind == ScriptEvent::kSnap) {
@@ -169,13 +171,16 @@ void KeyScript::collect(uint64_t now_us) {
         settle_waits();
         if (next_ >= events_.size() || now_us < hold_until_us_) return;
     }
-    // Pointer events belong to the mouse driver; until a program uses one
-    // they pass by like keys nobody reads.
-    while (next_ < events_.size() && (events_[next_].kind == ScriptEvent::kMouse || events_[next_].kind == ScriptEvent::kClick)) {
+    // Pointer events go to the mouse driver, one a look, so that a click
+    // is seen before the key after it; a program without a mouse lets
+    // them pass by like keys nobody reads.
+    if (next_ < events_.size() && (events_[next_].kind == ScriptEvent::kMouse || events_[next_].kind == ScriptEvent::kClick)) {
+        const ScriptEvent& event = events_[next_];
+        if (event.kind == ScriptEvent::kMouse) mouse_driver_script_move(event.row, event.col);
+        else mouse_driver_script_click(event.row, event.col, event.button);
         last_consumed_us_ = now_us;
         ++next_;
-        settle_waits();
-        if (now_us < hold_until_us_) return;
+        return;
     }
     if (next_ < events_.size() && events_[next_].kind == ScriptEvent::kKey && !pc_key_pending()) {
         pc_key_push(events_[next_].key);

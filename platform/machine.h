@@ -249,6 +249,15 @@ uint16_t mouse_driver_state(uint16_t* x, uint16_t* y);             // function 3
 void mouse_driver_move(uint16_t x, uint16_t y);                    // function 4
 void mouse_driver_text_pointer(uint16_t type, uint16_t screen_mask, uint16_t pointer_mask);  // 0Ah
 
+// ---------------------------------------------------------------- child programs
+// Runs a DOS command text through the command interpreter and waits for it:
+// COMSPEC with "/c" and the text where COMSPEC is set, else the host shell
+// with the fixed DOS command texts mapped to host programs (BATKIT_CMD_<NAME>
+// replaces one). The terminal is the child's meanwhile and the screen is
+// repainted after it. Answers 1 when an interpreter could be started, 0
+// when none could. The virtual machine records the text and runs nothing.
+int run_dos_command(const char* command);
+
 // ---------------------------------------------------------------- BIOS and driver queries
 
 uint16_t bios_equipment();        // INT 11h equipment word

@@ -1,15 +1,111 @@
-// The INT 33h mouse driver. Until a backend supplies a pointing device the
-// machine has no driver: reset answers -1 and the other functions, which
-// callers may only use after a successful reset, do nothing.
-#include "platform/machine.h"
+// The INT 33h mouse driver over the backend's pointing device: position in
+// driver units (a text cell is 8 x 8; 0-639 across, 0-199 down), buttons,
+// the show/hide count and the software text pointer. The pointer is never
+// written into video memory: the terminal draws it over the cell under it
+// when it presents a frame. BATKIT_MOUSE=none removes the driver.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
-int mouse_driver_reset() { return -1; }
-void mouse_driver_show() {}
-void mouse_driver_hide() {}
-uint16_t mouse_driver_state(uint16_t* x, uint16_t* y) {
-    *x = 0;
-    *y = 0;
-    return 0;
+#include "mouse.h"
+#include "pc.h"
+
+namespace {
+
+constexpr uint16_t kMaxX = 639;
+constexpr uint16_t kMaxY = 199;
+
+struct MouseDriver {
+    bool reset_done = false;
+    int show_count = -1;  // the pointer is shown while this is 0
+    uint16_t x = 0, y = 0, buttons = 0;
+    uint16_t type = 0, screen_mask = 0x77FF, pointer_mask = 0x7700;
+    bool script_held = false;  // a scripted click's button, let go at the next look
+    uint16_t pressed = 0;      // buttons pressed since the last state call
+};
+
+MouseDriver g_mouse;
+
+bool driver_installed() {
+    const char* setting = std::getenv("BATKIT_MOUSE");
+    return !(setting && std::strcmp(setting, "none") == 0);
 }
-void mouse_driver_move(uint16_t, uint16_t) {}
-void mouse_driver_text_pointer(uint16_t, uint16_t, uint16_t) {}
+
+uint16_t clamp_x(int x) { return static_cast<uint16_t>(std::clamp(x, 0, static_cast<int>(kMaxX))); }
+uint16_t clamp_y(int y) { return static_cast<uint16_t>(std::clamp(y, 0, static_cast<int>(kMaxY))); }
+
+}  // namespace
+
+int mouse_driver_reset() {
+    if (!driver_installed()) return -1;
+    uint16_t x = g_mouse.x, y = g_mouse.y, buttons = g_mouse.buttons;
+    g_mouse = MouseDriver{};
+    // The device keeps where it is; reset only puts the driver's own
+    // settings back.
+    g_mouse.x = x, g_mouse.y = y, g_mouse.buttons = buttons;
+    g_mouse.reset_done = true;
+    if (pc().backend) pc().backend->mouse_reporting();
+    return 3;
+}
+
+void mouse_driver_show() {
+    if (g_mouse.show_count < 0) ++g_mouse.show_count;
+}
+
+void mouse_driver_hide() { --g_mouse.show_count; }
+
+uint16_t mouse_driver_state(uint16_t* x, uint16_t* y) {
+    *x = g_mouse.x;
+    *y = g_mouse.y;
+    uint16_t buttons = g_mouse.buttons | g_mouse.pressed;
+    g_mouse.pressed = 0;
+    return buttons;
+}
+
+void mouse_driver_move(uint16_t x, uint16_t y) {
+    g_mouse.x = clamp_x(static_cast<int16_t>(x));
+    g_mouse.y = clamp_y(static_cast<int16_t>(y));
+}
+
+void mouse_driver_text_pointer(uint16_t type, uint16_t screen_mask, uint16_t pointer_mask) {
+    g_mouse.type = type;
+    g_mouse.screen_mask = screen_mask;
+    g_mouse.pointer_mask = pointer_mask;
+}
+
+// A click that is over before the program looks (press and release in one
+// batch of input) still shows once as a held button.
+void mouse_driver_report(uint16_t x, uint16_t y, uint16_t buttons) {
+    g_mouse.x = clamp_x(x);
+    g_mouse.y = clamp_y(y);
+    g_mouse.pressed |= static_cast<uint16_t>(buttons & ~g_mouse.buttons);
+    g_mouse.buttons = buttons;
+}
+
+void mouse_driver_script_move(int row, int col) {
+    g_mouse.x = clamp_x(col * 8);
+    g_mouse.y = clamp_y(row * 8);
+}
+
+void mouse_driver_script_click(int row, int col, int button) {
+    mouse_driver_script_move(row, col);
+    g_mouse.buttons = static_cast<uint16_t>(1u << button);
+    g_mouse.script_held = true;
+}
+
+void mouse_driver_script_look() {
+    if (!g_mouse.script_held) return;
+    g_mouse.buttons = 0;
+    g_mouse.script_held = false;
+}
+
+void mouse_driver_overlay(uint8_t* cells) {
+    if (!g_mouse.reset_done || g_mouse.show_count < 0 || g_mouse.type != 0) return;
+    std::size_t at = (static_cast<std::size_t>(g_mouse.y / 8) * kScreenCols + g_mouse.x / 8) * 2;
+    uint16_t cell = static_cast<uint16_t>(cells[at] | cells[at + 1] << 8);
+    cell = static_cast<uint16_t>((cell & g_mouse.screen_mask) ^ g_mouse.pointer_mask);
+    cells[at] = static_cast<uint8_t>(cell & 0xFF);
+    cells[at + 1] = static_cast<uint8_t>(cell >> 8);
+}
+
+void mouse_driver_power_on() { g_mouse = MouseDriver{}; }

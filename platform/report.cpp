@@ -13,6 +13,7 @@ namespace {
 using nlohmann::json;
 
 std::vector<json> g_snaps;
+std::vector<std::string> g_children;  // JSON texts of the child commands
 std::map<std::string, std::string> g_sections;
 
 json screen_lines() {
@@ -69,6 +70,8 @@ void report_record_snap() {
     g_snaps.push_back(std::move(snap));
 }
 
+void report_record_child(const std::string& command) { g_children.push_back(valid_utf8(command)); }
+
 void report_set_section(const std::string& name, const std::string& json_text) { g_sections[name] = json_text; }
 
 bool report_write(const std::string& path) {
@@ -83,6 +86,7 @@ bool report_write(const std::string& path) {
     report["env"] = {{"set", json::object()}, {"unset", json::array()}};
     report["sound"] = json::array();
     report["children"] = json::array();
+    for (const std::string& child : g_children) report["children"].push_back(json::parse(child));
     for (const auto& [name, text] : g_sections) report[name] = json::parse(text, nullptr, false);
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file) return false;

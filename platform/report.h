@@ -11,6 +11,9 @@ void report_record_snap();
 // Writes the report to path; false (with errno) when it cannot be written.
 bool report_write(const std::string& path);
 
+// Remembers a child program the run started (its DOS command text).
+void report_record_child(const std::string& command);
+
 // Extra sections that other platform modules add (the environment hand-off
 // adds "env"); each is a JSON text.
 void report_set_section(const std::string& name, const std::string& json);

@@ -38,8 +38,11 @@
 #include "renderer.h"
 #include "screen_path.h"
 #include "signals.h"
+#include "../child_program.h"
 #include "../fd_write.h"
 #include "../host_services.h"
+#include "../mouse.h"
+#include "mouse_report.h"
 #include "tty.h"
 
 namespace {
@@ -109,6 +112,7 @@ RenderFrame frame_of_pc() {
     frame.cursor_end = bda[0x60];
     frame.blink = pc().blink;
     frame.mono = pc_mode() == 7;
+    mouse_driver_overlay(frame.cells);
     return frame;
 }
 
@@ -252,15 +256,23 @@ public:
     void present() override {
         if (!started_ || tty_ < 0) return;
         RenderFrame frame = frame_of_pc();
+        child_residue_check(frame);
         out_.clear();
         renderer_.render(frame, out_);
         if (out_.empty()) return;
         fd_write_all(tty_, out_.data(), out_.size());
         recording_write(out_);
-        // What to send if the terminal must be given back from a signal handler.
+        restore_bytes_update(frame);
+    }
+
+    // What to send if the terminal must be given back from a signal handler.
+    void restore_bytes_update(const RenderFrame& frame) {
         std::string restore;
-        Renderer copy = renderer_;
-        copy.finish(frame, restore);
+        if (renderer_.painted()) {
+            Renderer copy = renderer_;
+            copy.finish(frame, restore);
+        }
+        if (mouse_on_) restore += kMouseReportingOff;
         signals_set_restore_bytes(restore.data(), restore.size());
     }
 
@@ -299,9 +311,11 @@ public:
         if (tty_ < 0 || from_signal) return;  // signal paths restore in signals.cpp
         if (started_) {
             RenderFrame frame = frame_of_pc();
+            child_residue_check(frame);
             out_.clear();
             renderer_.render(frame, out_);
             if (renderer_.painted()) renderer_.finish(frame, out_);
+            if (mouse_on_) out_ += kMouseReportingOff;
             fd_write_all(tty_, out_.data(), out_.size());
             recording_write(out_);
         }
@@ -309,6 +323,27 @@ public:
         if (raw_on_) tty_restore(tty_, saved_);
         raw_on_ = false;
         recording_finish();
+    }
+
+    void mouse_reporting() override {
+        if (tty_ < 0 || script_ || mouse_on_) return;
+        mouse_on_ = true;
+        fd_write_all(tty_, kMouseReportingOn, sizeof kMouseReportingOn - 1);
+        if (started_) restore_bytes_update(frame_of_pc());
+    }
+
+    void ctrl_c_as_key(bool on) override {
+        if (!raw_on_) return;
+        raw_.c_cc[VINTR] = on ? _POSIX_VDISABLE : saved_.c_cc[VINTR];
+        tty_restore(tty_, raw_);
+    }
+
+    bool child_run(const std::string&, const std::vector<std::string>& argv) override {
+        if (tty_ < 0) return child_spawn_wait(argv);
+        terminal_hand_over();
+        bool started = child_spawn_wait(argv);
+        terminal_take_back();
+        return started;
     }
 
     std::string no_keys_reason() const override {
@@ -333,10 +368,64 @@ public:
     }
 
 private:
+    // The child gets the terminal as a shell leaves it: cooked mode, the
+    // cursor shown in its usual shape where the PC cursor stands, no mouse
+    // reports.
+    void terminal_hand_over() {
+        RenderFrame frame = frame_of_pc();
+        out_.clear();
+        renderer_.render(frame, out_);
+        renderer_.finish(frame, out_);
+        if (mouse_on_) out_ += kMouseReportingOff;
+        fd_write_all(tty_, out_.data(), out_.size());
+        recording_write(out_);
+        signals_set_restore_bytes("", 0);
+        if (raw_on_) tty_restore(tty_, saved_);
+    }
+
+    // The terminal comes back showing what the child left. Console text
+    // goes on where the child's output ended, and that output stays until
+    // the program changes most of the screen (the menu coming back); then
+    // the screen is repainted in full.
+    void terminal_take_back() {
+        if (raw_on_) tty_restore(tty_, raw_);
+        if (mouse_on_) fd_write_all(tty_, kMouseReportingOn, sizeof kMouseReportingOn - 1);
+        int rows = 25, cols = 80;
+        tty_size(tty_, &rows, &cols);
+        renderer_.resize(rows, cols);
+        cursor_ask(kCursorQueryMs);
+        RenderFrame frame = frame_of_pc();
+        renderer_.start(frame);
+        std::memcpy(residue_cells_, frame.cells, sizeof residue_cells_);
+        child_residue_ = true;
+    }
+
+    // After a child: repaint in full once most of the screen has changed.
+    void child_residue_check(const RenderFrame& frame) {
+        if (!child_residue_) return;
+        int changed = 0;
+        for (std::size_t i = 0; i < sizeof residue_cells_; i += 2)
+            changed += frame.cells[i] != residue_cells_[i] || frame.cells[i + 1] != residue_cells_[i + 1];
+        if (changed < kScreenRows * kScreenCols / 4) return;
+        child_residue_ = false;
+        renderer_.invalidate();
+    }
+
+    void mouse_feed(const std::string& bytes) {
+        if (auto report = mouse_report_decode(bytes, mouse_buttons_)) {
+            mouse_buttons_ = report->buttons;
+            mouse_driver_report(report->x, report->y, report->buttons);
+        }
+    }
+
     // Ends the run on SIGINT/SIGTERM/SIGHUP; takes a repaint request.
     void check_signals() {
         if (int sig = signals_quit_pending(); sig != 0) machine_end_by_signal(sig);
-        if (signals_take_repaint()) resize();
+        if (signals_take_repaint()) {
+            resize();
+            // Back from a stop: the terminal was given back without mouse reports.
+            if (mouse_on_) fd_write_all(tty_, kMouseReportingOn, sizeof kMouseReportingOn - 1);
+        }
     }
 
     void resize() {
@@ -354,21 +443,30 @@ private:
     void cursor_from_terminal() {
         std::string quiet = state_path_.empty() ? "" : state_path_ + ".quiet";
         if (!quiet.empty() && ::access(quiet.c_str(), F_OK) == 0) return;
-        int row = 0, col = 0;
-        std::string typed;
-        bool answered = tty_query_cursor(tty_, &row, &col, kCursorQueryMs, &typed);
+        bool answered = cursor_ask(kCursorQueryMs);
         if (!answered && !quiet.empty()) {
             int fd = ::open(quiet.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd >= 0) ::close(fd);
         }
+    }
+
+    // Asks where the terminal's cursor is, waiting at most timeout_ms, and
+    // puts the PC cursor there. Keys typed meanwhile are kept for the key
+    // decoder; a late answer is later passed by rather than taken as keys.
+    bool cursor_ask(int timeout_ms) {
+        int row = 0, col = 0;
+        std::string typed;
+        bool answered = tty_query_cursor(tty_, &row, &col, timeout_ms, &typed);
         if (decoder_ && !typed.empty()) {
             decoder_->feed(typed);
             last_byte_ns_ = monotonic_ns();
+            settled_ = false;
         }
         report_late_ = !answered;
-        if (!answered) return;
+        if (!answered) return false;
         pc().bda[0x51] = static_cast<uint8_t>(std::clamp(row, 0, kScreenRows - 1));
         pc().bda[0x50] = static_cast<uint8_t>(std::clamp(col, 0, kScreenCols - 1));
+        return true;
     }
 
     // Sleeps until real time reaches the emulated time now_us.
@@ -437,6 +535,7 @@ private:
             }
             keycode_log(key);
             if (key.kind == DecodedKey::kKey && pc_key_push(key.word)) return true;
+            if (key.kind != DecodedKey::kKey && mouse_on_) mouse_feed(key.bytes);
         }
     }
 
@@ -468,6 +567,10 @@ private:
     termios saved_{}, raw_{};
     bool raw_on_ = false, stdout_is_tty_ = false, started_ = false, input_ended_ = false;
     bool report_late_ = false;  // the cursor query went unanswered: its answer may still come
+    bool mouse_on_ = false;  // xterm mouse reporting switched on
+    uint16_t mouse_buttons_ = 0;  // buttons held as the reports tell
+    bool child_residue_ = false;  // the terminal still shows what a child left
+    uint8_t residue_cells_[kPageBytes] = {};
     bool settled_ = false;  // held bytes were settled: no escape timeout to wait for until new bytes
     int64_t origin_ns_ = 0, last_byte_ns_ = 0;
     uint64_t frame_index_ = 0;

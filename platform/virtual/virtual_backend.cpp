@@ -5,6 +5,7 @@
 #include "../backend.h"
 #include "../key_script.h"
 #include "../pc.h"
+#include "../report.h"
 #include "timed_snaps.h"
 #include "virtual_recording.h"
 
@@ -39,6 +40,12 @@ public:
     void run_started() override {
         timed_snaps_start();
         virtual_recording_start();
+    }
+
+    // Nothing runs on the virtual PC: the command is only recorded.
+    bool child_run(const std::string& dos_text, const std::vector<std::string>&) override {
+        report_record_child(dos_text);
+        return true;
     }
 
     std::string no_keys_reason() const override {

@@ -1,0 +1,10 @@
+// torquine: a popup menu whose choice is the errorlevel.
+#include "menu/run.h"
+#include "menu/settings.h"
+#include "platform/machine.h"
+
+int main(int argc, char** argv) {
+    host_options_handle(argc, argv, torquine::kHostOptions);
+    machine_start(argc, argv);
+    torquine::run(argc, argv);
+}

@@ -1,0 +1,115 @@
+"""torquine in a real terminal: arrows and Enter, Ctrl+C as the menu's own
+key, a click sent as an xterm SGR mouse report, and a hot key that hands
+the terminal to a child program and gets the menu back.
+
+The saver's start after about 263 s does not fit this file's time budget;
+it is tested on the virtual machine (tests/menu)."""
+
+import os
+import shlex
+import time
+
+import harness
+
+harness.require_tmux()
+
+CYAN, BLUE, GREY = harness.ANSI_OF_PC[3], harness.ANSI_OF_PC[1], harness.ANSI_OF_PC[7]
+MENU = ("176", "Main", "One", "Two", "Three")
+
+
+def wait_file(path, timeout=10):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if os.path.exists(path) and os.path.getsize(path) > 0:
+            time.sleep(0.05)
+            with open(path) as f:
+                return f.read()
+        time.sleep(0.05)
+    raise AssertionError("%s was not written within %s s" % (path, timeout))
+
+
+class TorquineTest(harness.PaneTest):
+    def test_arrow_and_enter(self):
+        pane = self.pane
+        pane.start("torquine", *MENU)
+        pane.wait_text("Three")
+        time.sleep(0.2)
+        screen = pane.replay()
+        self.assertEqual(screen.bg(5, 5), CYAN)
+        self.assertEqual(screen.bg(12, 37), BLUE)
+        self.assertEqual(screen.bg(11, 37), GREY)  # the bar on One
+        self.assertEqual(screen.bg(0, 0), GREY)    # the status row
+        pane.send_keys("Down", "Enter")
+        self.assertEqual(pane.wait_done(), 2)
+        raw = pane.raw_output()
+        self.assertIn(b"\x1b[?1003h", raw)
+        self.assertGreater(raw.rfind(b"\x1b[?1003l"), raw.rfind(b"\x1b[?1003h"),
+                           "mouse reporting is off again after the run")
+        self.assertNotIn("-isig", pane.stty())
+
+    def test_ctrl_c_is_the_menus_own_key(self):
+        pane = self.pane
+        pane.start("torquine", *MENU)
+        pane.wait_text("Three")
+        pane.send_keys("Down", "C-c")
+        self.assertEqual(pane.wait_done(), 0)
+        self.assertIn("intr = ^C", pane.stty())
+
+    def test_click_as_sgr_mouse_report(self):
+        pane = self.pane
+        pane.start("torquine", *MENU)
+        pane.wait_text("Three")
+        time.sleep(0.2)
+        # Row 13, column 40 (0-based) is the interior row of Three: the
+        # terminal reports 1-based cells.
+        pane.tmux("send-keys", "-t", "t", "-l", "\x1b[<35;30;6M")
+        pane.tmux("send-keys", "-t", "t", "-l", "\x1b[<0;41;14M")
+        pane.tmux("send-keys", "-t", "t", "-l", "\x1b[<0;41;14m")
+        self.assertEqual(pane.wait_done(), 3)
+
+    def test_hot_key_runs_a_child_and_the_menu_comes_back(self):
+        pane = self.pane
+        modes = os.path.join(pane.dir, "modes")
+        env = {"BATKIT_CMD_TIME": "stty -a > %s; echo child-ran-here" % shlex.quote(modes),
+               "BATKIT_CMD_DATE": "true"}
+        pane.start("torquine", *MENU, env=env)
+        pane.wait_text("Three")
+        pane.send_keys("Down", "F2")
+        lines = pane.wait_text("PRESS ANY KEY TO RETURN TO MENU")
+        # The child's output stays, the prompt follows it.
+        self.assertEqual(lines[0].rstrip(), "DOS System Time and Date Entry")
+        self.assertEqual(lines[1].rstrip(), "child-ran-here")
+        self.assertIn("PRESS ANY KEY", lines[3])
+        text = wait_file(modes)
+        self.assertIn(" icanon", text)   # cooked for the child
+        self.assertIn(" echo", text)
+        self.assertNotIn("-isig", text)
+        self.assertIn("intr = ^C", text)  # the child gets Ctrl+C as usual
+        pane.send_keys("x")
+        pane.wait_text("Three")
+        time.sleep(0.2)
+        screen = pane.replay()
+        self.assertEqual(screen.bg(12, 37), GREY, "the bar is back on Two")
+        shown = "\n".join(pane.capture())
+        self.assertNotIn("PRESS ANY KEY", shown)
+        self.assertNotIn("child-ran-here", shown)
+        pane.send_keys("Enter")
+        self.assertEqual(pane.wait_done(), 2)
+
+    def test_ctrl_c_in_a_child_ends_only_the_child(self):
+        pane = self.pane
+        env = {"BATKIT_CMD_TIME": "echo long-child; sleep 30", "BATKIT_CMD_DATE": "true"}
+        pane.start("torquine", *MENU, env=env)
+        pane.wait_text("Three")
+        pane.send_keys("F2")
+        pane.wait_text("long-child")
+        pane.send_keys("C-c")
+        pane.wait_text("PRESS ANY KEY TO RETURN TO MENU")
+        pane.send_keys("x")
+        pane.wait_text("Three")
+        pane.send_keys("Escape")
+        self.assertEqual(pane.wait_done(), 0)
+
+
+if __name__ == "__main__":
+    harness.main()
