@@ -73,9 +73,6 @@ public:
     // from now on (terminal); stopped again by finish().
     virtual void mouse_reporting() {}
 
-    // Ctrl+C arrives as a key (on) or interrupts (off).
-    virtual void ctrl_c_as_key(bool) {}
-
     // Runs a child program (host argv) with the terminal handed over in its
     // usual state, waits for it and takes the terminal back with a full
     // repaint. dos_text is the command as the program gave it. Answers

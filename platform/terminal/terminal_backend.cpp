@@ -332,12 +332,6 @@ public:
         if (started_) restore_bytes_update(frame_of_pc());
     }
 
-    void ctrl_c_as_key(bool on) override {
-        if (!raw_on_) return;
-        raw_.c_cc[VINTR] = on ? _POSIX_VDISABLE : saved_.c_cc[VINTR];
-        tty_restore(tty_, raw_);
-    }
-
     bool child_run(const std::string&, const std::vector<std::string>& argv) override {
         if (tty_ < 0) return child_spawn_wait(argv);
         terminal_hand_over();
