@@ -65,6 +65,8 @@ std::string valid_utf8(const std::string& text) {
 void report_record_snap() {
     json snap = screen_json();
     snap["t_us"] = pc().now_us;
+    snap["mode"] = pc_mode();
+    snap["blink"] = pc().blink;
     g_snaps.push_back(std::move(snap));
 }
 

@@ -37,11 +37,15 @@ ScreenLoad screen_file_load(const std::string& path, ScreenState* state) {
         size += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    return screen_file_parse(buffer, size, state);
+}
+
+ScreenLoad screen_file_parse(const uint8_t* data, std::size_t size, ScreenState* state) {
     *state = ScreenState();
     if (size != kPageBytes && size != kPageBytes + kTrailerBytes) return ScreenLoad::kInvalid;
-    std::memcpy(state->cells, buffer, kPageBytes);
+    std::memcpy(state->cells, data, kPageBytes);
     if (size == kPageBytes) return ScreenLoad::kLoaded;
-    const uint8_t* t = buffer + kPageBytes;
+    const uint8_t* t = data + kPageBytes;
     if (std::memcmp(t, kMagic, sizeof kMagic) != 0) return ScreenLoad::kInvalid;
     state->row = t[4];
     state->col = t[5];

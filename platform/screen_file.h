@@ -7,6 +7,7 @@
 // visible, in mode 3 with blinking on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,9 @@ struct ScreenState {
 enum class ScreenLoad { kLoaded, kMissing, kInvalid, kNotRegular };
 
 ScreenLoad screen_file_load(const std::string& path, ScreenState* state);
+
+// The same from bytes already read: kLoaded or kInvalid.
+ScreenLoad screen_file_parse(const uint8_t* data, std::size_t size, ScreenState* state);
 
 // Writes atomically (a temporary file in the same directory, then rename),
 // readable by the owner only. False when it could not be written.

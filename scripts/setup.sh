@@ -15,6 +15,8 @@ packages=(
   clang libclang-rt-14-dev           # fuzz targets (libFuzzer)
   bash dash zsh                      # shell integration tests
   hyperfine                          # whole-program timings
+  libpng-dev zlib1g-dev              # batkit png writes PNG files, reads gzip-compressed fonts
+  console-data                       # the 8x16 VGA console font batkit png draws with
 )
 
 missing=()

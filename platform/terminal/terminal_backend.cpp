@@ -31,6 +31,7 @@
 #include "../key_script.h"
 #include "../key_words.h"
 #include "../pc.h"
+#include "../recording.h"
 #include "charset.h"
 #include "key_decoder.h"
 #include "readback.h"
@@ -115,6 +116,19 @@ RenderFrame frame_of_pc() {
     return frame;
 }
 
+// The bytes that paint the whole screen as it stands, with the renderer's
+// terminal description: the start of a recording, where the screen was
+// read back from the terminal (elsewhere it is only a guess, and the
+// recording holds just what is sent).
+std::string screen_painted(Renderer renderer) {
+    RenderFrame shown = frame_of_pc();
+    shown.written = RenderFrame::all_written();
+    renderer.start(shown, false);
+    std::string bytes;
+    renderer.render(shown, bytes);
+    return bytes;
+}
+
 // Is fd the same terminal as the one we draw on?
 bool same_terminal(int fd, int tty) {
     struct stat a{}, b{};
@@ -160,6 +174,7 @@ public:
         bool read_back = ask && screen_read_back(tty_);
         if (ask && !read_back && tty_ >= 0) cursor_from_terminal();
         renderer_.start(frame_of_pc(), read_back);
+        if (tty_ >= 0) recording_start(RecordClock::kReal, read_back ? screen_painted(renderer_) : "");
         started_ = true;
         origin_ns_ = monotonic_ns();
         frame_index_ = 0;
@@ -248,6 +263,7 @@ public:
         renderer_.render(frame, out_);
         if (out_.empty()) return;
         fd_write_all(tty_, out_.data(), out_.size());
+        recording_write(out_);
         restore_bytes_update(frame);
     }
 
@@ -303,10 +319,12 @@ public:
             if (renderer_.painted()) renderer_.finish(frame, out_);
             if (mouse_on_) out_ += kMouseReportingOff;
             fd_write_all(tty_, out_.data(), out_.size());
+            recording_write(out_);
         }
         signals_set_restore_bytes("", 0);
         if (raw_on_) tty_restore(tty_, saved_);
         raw_on_ = false;
+        recording_finish();
     }
 
     void mouse_reporting() override {
@@ -356,6 +374,7 @@ private:
         renderer_.finish(frame, out_);
         if (mouse_on_) out_ += kMouseReportingOff;
         fd_write_all(tty_, out_.data(), out_.size());
+        recording_write(out_);
         signals_set_restore_bytes("", 0);
         if (raw_on_) tty_restore(tty_, saved_);
     }

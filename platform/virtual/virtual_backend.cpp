@@ -4,7 +4,10 @@
 
 #include "../backend.h"
 #include "../key_script.h"
+#include "../pc.h"
 #include "../report.h"
+#include "timed_snaps.h"
+#include "virtual_recording.h"
 
 namespace {
 
@@ -12,7 +15,10 @@ class VirtualBackend final : public Backend {
 public:
     explicit VirtualBackend(std::unique_ptr<KeyScript> script) : script_(std::move(script)) {}
 
-    void time_passed(uint64_t) override {}
+    void time_passed(uint64_t now_us) override {
+        timed_snaps_check(now_us);
+        virtual_recording_time(now_us);
+    }
 
     void keys_collect(uint64_t now_us) override {
         if (script_) script_->collect(now_us);
@@ -25,10 +31,16 @@ public:
 
     bool keys_exhausted() const override { return !script_ || script_->exhausted(); }
 
-    void present() override {}
+    void present() override { virtual_recording_present(pc().now_us); }
     void stdout_write(const char*, std::size_t) override {}
     void console_copy(const char*, std::size_t) override {}
-    void finish(bool) override {}
+    void finish(bool from_signal) override {
+        if (!from_signal) virtual_recording_finish(pc().now_us);
+    }
+    void run_started() override {
+        timed_snaps_start();
+        virtual_recording_start();
+    }
 
     // Nothing runs on the virtual PC: the command is only recorded.
     bool child_run(const std::string& dos_text, const std::vector<std::string>&) override {

@@ -1,0 +1,38 @@
+// The command line of batkit, the kit's own command: a pure decision of
+// what to do, with no files touched.
+//
+//   batkit --help | --version | help [COMMAND]
+//   batkit png [--snap N] [--scale N] [--font FILE] INPUT [OUTPUT]
+#pragma once
+
+#include <string>
+
+namespace kit {
+
+enum class Action {
+    kHelp,        // the command's synopsis on standard output
+    kVersion,
+    kPngHelp,     // batkit help png, batkit png --help
+    kPng,
+    kUsageError,  // error text, then status 2
+};
+
+struct PngOptions {
+    std::string input;           // a path, or "-" for standard input
+    std::string output = "-";    // a path, or "-" for standard output
+    std::string font;            // "" for the default font
+    int snap = 0;                // 0: the final screen; N: the Nth snap
+    int scale = 1;
+};
+
+struct Plan {
+    Action action = Action::kHelp;
+    PngOptions png;
+    std::string error;
+};
+
+inline constexpr int kMaxScale = 8;
+
+Plan command_line_decide(int argc, const char* const* argv);
+
+}  // namespace kit

@@ -1,0 +1,4 @@
+// batkit: the kit's own command, home of its tools (batkit png).
+#include "kit/run.h"
+
+int main(int argc, char** argv) { kit::run(argc, argv); }

@@ -1,0 +1,70 @@
+#include "virtual_recording.h"
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "../pc.h"
+#include "../recording.h"
+#include "../terminal/renderer.h"
+
+namespace {
+
+constexpr uint64_t kFrameUs = 1000000 / 60;
+
+std::optional<Renderer> g_renderer;
+uint64_t g_frame_index = 0;
+std::string g_out;
+
+RenderFrame frame_of_pc() {
+    RenderFrame frame;
+    const auto& bda = pc().bda;
+    std::memcpy(frame.cells, pc_page0(), sizeof frame.cells);
+    frame.cursor_row = bda[0x51];
+    frame.cursor_col = bda[0x50];
+    frame.cursor_start = bda[0x61];
+    frame.cursor_end = bda[0x60];
+    frame.blink = pc().blink;
+    frame.mono = pc_mode() == 7;
+    return frame;
+}
+
+}  // namespace
+
+void virtual_recording_start() {
+    g_renderer.reset();
+    recording_start(RecordClock::kEmulated);
+    if (!recording_on()) return;
+    // No cell is known to the player: the first frame paints the whole
+    // screen, so the recording plays on its own.
+    g_renderer.emplace(ColorDepth::kVga);
+    g_renderer->start(frame_of_pc(), false);
+    g_frame_index = 0;
+}
+
+void virtual_recording_time(uint64_t now_us) {
+    if (!g_renderer) return;
+    uint64_t frame = now_us / kFrameUs;
+    if (frame == g_frame_index) return;
+    g_frame_index = frame;
+    virtual_recording_present(now_us);
+}
+
+void virtual_recording_present(uint64_t now_us) {
+    if (!g_renderer || !recording_on()) return;
+    g_out.clear();
+    g_renderer->render(frame_of_pc(), g_out);
+    recording_write(g_out, now_us);
+}
+
+void virtual_recording_finish(uint64_t now_us) {
+    if (g_renderer && recording_on()) {
+        RenderFrame frame = frame_of_pc();
+        g_out.clear();
+        g_renderer->render(frame, g_out);
+        if (g_renderer->painted()) g_renderer->finish(frame, g_out);
+        recording_write(g_out, now_us);
+    }
+    g_renderer.reset();
+    recording_finish();
+}
