@@ -1,6 +1,6 @@
 // Answers about the machine: DOS version and switches, the current drive,
 // the display and video mode, the keyboard lock lights and the mouse.
-#include "info/mouse.h"
+#include "common/mouse.h"
 #include "info/option.h"
 
 namespace garnovel {
@@ -12,7 +12,7 @@ int answer_current_drive(const char* const*) { return query_current_drive(); }
 
 // The number of buttons, 0 without a driver.
 int answer_mouse(const char* const*) {
-    int buttons = mouse_presence();
+    int buttons = mouse_reset();
     return buttons == -1 || buttons == 0xFFFF ? 0 : buttons;
 }
 

@@ -34,6 +34,12 @@ bool driver_installed() {
 uint16_t clamp_x(int x) { return static_cast<uint16_t>(std::clamp(x, 0, static_cast<int>(kMaxX))); }
 uint16_t clamp_y(int y) { return static_cast<uint16_t>(std::clamp(y, 0, static_cast<int>(kMaxY))); }
 
+// The terminal reports the pointer only once a program uses it (shows it
+// or asks where it is), so a mere presence check sends nothing.
+void reporting_on() {
+    if (g_mouse.reset_done && pc().backend) pc().backend->mouse_reporting();
+}
+
 }  // namespace
 
 int mouse_driver_reset() {
@@ -44,17 +50,18 @@ int mouse_driver_reset() {
     // settings back.
     g_mouse.x = x, g_mouse.y = y, g_mouse.buttons = buttons;
     g_mouse.reset_done = true;
-    if (pc().backend) pc().backend->mouse_reporting();
     return 3;
 }
 
 void mouse_driver_show() {
+    reporting_on();
     if (g_mouse.show_count < 0) ++g_mouse.show_count;
 }
 
 void mouse_driver_hide() { --g_mouse.show_count; }
 
 uint16_t mouse_driver_state(uint16_t* x, uint16_t* y) {
+    reporting_on();
     *x = g_mouse.x;
     *y = g_mouse.y;
     uint16_t buttons = g_mouse.buttons | g_mouse.pressed;

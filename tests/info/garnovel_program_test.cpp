@@ -178,7 +178,7 @@ TEST(GarnovelProgram, MachineState) {
         {{"/dos"}, {}, 62}, {{"/dos"}, {"BATKIT_DOSVER=3.10"}, 31}, {{"/dos"}, {"BATKIT_DOSVER=3.30"}, 33},
         {{"/dos"}, {"BATKIT_DOSVER=5.0"}, 50},
         {{"/drv"}, {}, 3}, {{"/drv"}, {"BATKIT_CWD=" + f.d}, 4},
-        {{"/rod"}, {}, 0}, {{"/rod"}, {"BATKIT_MOUSE=none"}, 0},
+        {{"/rod"}, {}, 3}, {{"/rod"}, {"BATKIT_MOUSE=none"}, 0},
         {{"/dsp"}, {}, 8}, {{"/dsp"}, {"BATKIT_VIDEO=mono"}, 7},
         {{"/vmd"}, {}, 3}, {{"/vmd"}, {"BATKIT_VIDEO=mono"}, 7}, {{"/vmd"}, {"BATKIT_VIDEO=mode:1"}, 1},
         {{"/vpg"}, {}, 0}, {{"/vpg"}, {"BATKIT_VIDEO=mode:3,page:2"}, 2},

@@ -80,7 +80,7 @@ class GarnovelTest(harness.PaneTest):
     def test_usage_page_draws_and_waits_for_a_key(self):
         pane = self.pane
         pane.start("garnovel", "/day", "extra")
-        lines = pane.wait_text("GARNOVEL USE:")
+        lines = pane.wait_text("/fenv - Free environ.")  # the last body line: the page is complete
         text = "\n".join(lines)
         self.assertIn("GARNOVEL Ver 1.2", text)
         self.assertIn("/fdc - File date comparison. /room - OK to copy file ?  /fenv - Free environ.", text)
