@@ -3,3 +3,4 @@
 #include "platform/machine.h"
 
 void delay_us(uint32_t us) { bios_wait_us(us); }
+void delay_us_or_key(uint32_t us) { bios_wait_us_or_key(us); }

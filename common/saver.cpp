@@ -66,7 +66,7 @@ void spin_step(SaverSpin& spin) {
         if (spin.color < kLastColor) ++spin.color;
         else spin_move_on(spin);
     }
-    delay_us(kSpinStepUs);
+    delay_us_or_key(kSpinStepUs);
 }
 
 }  // namespace

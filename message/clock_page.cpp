@@ -52,7 +52,7 @@ int clock_page_wait(const MessageRun& run) {
         screen_put_cell(spin_row, spin_col, cell_attr | ' ');
         screen_put_cell(spin_row, spin_col, cell_attr | spinner_char(phase));
         phase = spinner_next(phase);
-        delay_us(kSpinStepUs);
+        delay_us_or_key(kSpinStepUs);
         now = clock_read();
         if (++idle > kStepsBeforeSaver) {
             idle = 0;

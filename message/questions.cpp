@@ -35,7 +35,7 @@ int question_timed(const MessageRun& run, int steps) {
         screen_put_cell(row, col, attr | ' ');
         screen_put_cell(row, col, attr | spinner_char(phase));
         phase = spinner_next(phase);
-        delay_us(kSpinStepUs);
+        delay_us_or_key(kSpinStepUs);
     }
     return 1;
 }

@@ -80,3 +80,13 @@ uint32_t key_wait_steps(uint32_t steps, uint32_t step_us) {
     }
     return steps;
 }
+
+void bios_wait_us_or_key(uint32_t us) {
+    uint64_t start = pc().now_us;
+    machine_present();
+    std::optional<uint64_t> reached = pc().backend->keys_idle(start, start + us);
+    // Ended early by a key: real time catches up with the emulated clock
+    // here instead of sleeping out the rest of the wait.
+    if (reached && *reached < start + us) pc().backend->clock_rebase(start + us);
+    bios_wait_us(us);
+}

@@ -156,6 +156,12 @@ uint8_t bios_shift_state();   // INT 16h function 02h: 0x10 Scroll, 0x20 Num, 0x
 // key that arrives mid-step is taken at once.
 uint32_t key_wait_steps(uint32_t steps, uint32_t step_us);
 
+// The wait of a loop that draws between its key looks: like bios_wait_us,
+// the emulated clock moves the whole `us` and no key is looked for, but on
+// the terminal a key that arrives meanwhile ends the real wait at once, so
+// the loop's next look takes it without delay.
+void bios_wait_us_or_key(uint32_t us);
+
 // ---------------------------------------------------------------- time
 
 // INT 15h function 86h: waits that many microseconds of emulated time.

@@ -179,7 +179,7 @@ void display_run(const Plan& plan) {
             g_interrupted.under_row = motion.row;
         }
         display_frame_draw(plan, attr, motion);
-        delay_us(plan.step_wait_us);
+        delay_us_or_key(plan.step_wait_us);
         if (rolling) {
             row_restore(motion.row, under);
             g_interrupted.under = nullptr;
