@@ -48,6 +48,37 @@ elif have fenk; then
   for step in $effects; do effect "$step"; done
 fi
 
+# A screen built from skeldon jobs, one call each, as a batch file would.
+boxes() {
+  fenk +23
+  skeldon /sbox +31 D 3 10 11 40
+  skeldon /sbox +47 S 5 44 13 70
+  skeldon /line +30 H 16 10 61
+  skeldon /sbox +79 SD 18 20 22 60
+  skeldon /mvcur 24 0
+  sleep 1.5
+  window "skeldon drew those boxes and the line," "one screen job per call."
+}
+
+# garnovel answers one question per call: in the exit status, or in $INFO.
+system() {
+  garnovel /dos; dos=$?
+  garnovel /drv; drive=$(echo ABCDEFGHIJKLMNOPQRSTUVWXYZ | cut -c"$?")
+  garnovel /fsiz "$here/examples/demo.sh"
+  window "garnovel asked the system:" " " "DOS version $((dos / 10)).$((dos % 10)), current drive $drive:," \
+         "this tour's script is ${INFO:-?} bytes long."
+}
+
+if have torquine && have velk; then
+  torquine 178 " Press Enter on one " "Boxes and lines (skeldon)" "The tour's script in the pager (murlo)" \
+           "Questions to the system (garnovel)" "Go on to the finale"
+  case $? in
+    1) have skeldon && boxes ;;
+    2) have murlo && murlo "$here/examples/demo.sh" ;;
+    3) have garnovel && system ;;
+  esac
+fi
+
 if have pellivan; then
   if have fenk; then fenk +30; fi
   pellivan /peri 28 "batkit: scripts that look good - press any key   "

@@ -37,7 +37,7 @@ def main():
         wrappers = os.path.join(tmp, "bin")
         os.makedirs(log)
         os.makedirs(wrappers)
-        for name in ("fenk", "velk", "pellivan"):
+        for name in ("fenk", "velk", "pellivan", "torquine", "skeldon", "murlo", "garnovel"):
             path = os.path.join(wrappers, name)
             with open(path, "w") as f:
                 f.write(WRAPPER.format(log=log, bin=BIN, name=name))
