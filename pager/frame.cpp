@@ -8,7 +8,6 @@ namespace murlo {
 
 namespace {
 
-constexpr uint16_t kRuleChar = 196;  // ─
 constexpr int kTitleRoom = 78;       // 80 columns less a blank either side of the path
 constexpr char kEndMarker[] = "[ END OF FILE ]";
 constexpr uint8_t kMarkerCol = 32;

@@ -36,6 +36,7 @@
 #include "key_decoder.h"
 #include "readback.h"
 #include "renderer.h"
+#include "pc_frame.h"
 #include "screen_path.h"
 #include "signals.h"
 #include "../child_program.h"
@@ -101,27 +102,12 @@ bool screen_read_back(int tty) {
     return true;
 }
 
-RenderFrame frame_of_pc() {
-    RenderFrame frame;
-    const auto& bda = pc().bda;
-    std::memcpy(frame.cells, pc_page0(), sizeof frame.cells);
-    frame.written = pc().written;
-    frame.cursor_row = bda[0x51];
-    frame.cursor_col = bda[0x50];
-    frame.cursor_start = bda[0x61];
-    frame.cursor_end = bda[0x60];
-    frame.blink = pc().blink;
-    frame.mono = pc_mode() == 7;
-    mouse_driver_overlay(frame.cells);
-    return frame;
-}
-
 // The bytes that paint the whole screen as it stands, with the renderer's
 // terminal description: the start of a recording, where the screen was
 // read back from the terminal (elsewhere it is only a guess, and the
 // recording holds just what is sent).
 std::string screen_painted(Renderer renderer) {
-    RenderFrame shown = frame_of_pc();
+    RenderFrame shown = pc_frame();
     shown.written = RenderFrame::all_written();
     renderer.start(shown, false);
     std::string bytes;
@@ -173,7 +159,7 @@ public:
         bool ask = pc_ask_terminal();
         bool read_back = ask && screen_read_back(tty_);
         if (ask && !read_back && tty_ >= 0) cursor_from_terminal();
-        renderer_.start(frame_of_pc(), read_back);
+        renderer_.start(pc_frame(), read_back);
         if (tty_ >= 0) recording_start(RecordClock::kReal, read_back ? screen_painted(renderer_) : "");
         started_ = true;
         origin_ns_ = monotonic_ns();
@@ -257,7 +243,7 @@ public:
 
     void present() override {
         if (!started_ || tty_ < 0) return;
-        RenderFrame frame = frame_of_pc();
+        RenderFrame frame = pc_frame();
         child_residue_check(frame);
         out_.clear();
         renderer_.render(frame, out_);
@@ -312,7 +298,7 @@ public:
     void finish(bool from_signal) override {
         if (tty_ < 0 || from_signal) return;  // signal paths restore in signals.cpp
         if (started_) {
-            RenderFrame frame = frame_of_pc();
+            RenderFrame frame = pc_frame();
             child_residue_check(frame);
             out_.clear();
             renderer_.render(frame, out_);
@@ -331,7 +317,7 @@ public:
         if (tty_ < 0 || script_ || mouse_on_) return;
         mouse_on_ = true;
         fd_write_all(tty_, kMouseReportingOn, sizeof kMouseReportingOn - 1);
-        if (started_) restore_bytes_update(frame_of_pc());
+        if (started_) restore_bytes_update(pc_frame());
     }
 
     bool child_run(const std::string&, const std::vector<std::string>& argv) override {
@@ -368,7 +354,7 @@ private:
     // cursor shown in its usual shape where the PC cursor stands, no mouse
     // reports.
     void terminal_hand_over() {
-        RenderFrame frame = frame_of_pc();
+        RenderFrame frame = pc_frame();
         out_.clear();
         renderer_.render(frame, out_);
         renderer_.finish(frame, out_);
@@ -390,7 +376,7 @@ private:
         tty_size(tty_, &rows, &cols);
         renderer_.resize(rows, cols);
         cursor_ask(kCursorQueryMs);
-        RenderFrame frame = frame_of_pc();
+        RenderFrame frame = pc_frame();
         renderer_.start(frame);
         std::memcpy(residue_cells_, frame.cells, sizeof residue_cells_);
         child_residue_ = true;

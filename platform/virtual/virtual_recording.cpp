@@ -7,6 +7,7 @@
 #include "../pc.h"
 #include "../recording.h"
 #include "../terminal/renderer.h"
+#include "../terminal/pc_frame.h"
 
 namespace {
 
@@ -16,16 +17,11 @@ std::optional<Renderer> g_renderer;
 uint64_t g_frame_index = 0;
 std::string g_out;
 
-RenderFrame frame_of_pc() {
-    RenderFrame frame;
-    const auto& bda = pc().bda;
-    std::memcpy(frame.cells, pc_page0(), sizeof frame.cells);
-    frame.cursor_row = bda[0x51];
-    frame.cursor_col = bda[0x50];
-    frame.cursor_start = bda[0x61];
-    frame.cursor_end = bda[0x60];
-    frame.blink = pc().blink;
-    frame.mono = pc_mode() == 7;
+// A recording plays on its own, from a blank terminal: every cell is taken
+// as the run's, written or not.
+RenderFrame recorded_frame() {
+    RenderFrame frame = pc_frame();
+    frame.written = RenderFrame::all_written();
     return frame;
 }
 
@@ -38,7 +34,7 @@ void virtual_recording_start() {
     // No cell is known to the player: the first frame paints the whole
     // screen, so the recording plays on its own.
     g_renderer.emplace(ColorDepth::kVga);
-    g_renderer->start(frame_of_pc(), false);
+    g_renderer->start(recorded_frame(), false);
     g_frame_index = 0;
 }
 
@@ -53,13 +49,13 @@ void virtual_recording_time(uint64_t now_us) {
 void virtual_recording_present(uint64_t now_us) {
     if (!g_renderer || !recording_on()) return;
     g_out.clear();
-    g_renderer->render(frame_of_pc(), g_out);
+    g_renderer->render(recorded_frame(), g_out);
     recording_write(g_out, now_us);
 }
 
 void virtual_recording_finish(uint64_t now_us) {
     if (g_renderer && recording_on()) {
-        RenderFrame frame = frame_of_pc();
+        RenderFrame frame = recorded_frame();
         g_out.clear();
         g_renderer->render(frame, g_out);
         if (g_renderer->painted()) g_renderer->finish(frame, g_out);
