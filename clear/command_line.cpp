@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include "common/number.h"
+#include "common/text.h"
 
 namespace fenk {
 
@@ -8,8 +9,17 @@ namespace {
 
 bool is_colour(const char* text) { return text[0] == '+'; }
 
-// A colour's attribute: the low eight bits of its number.
-uint8_t colour_attr(const char* text) { return static_cast<uint8_t>(number_parse(text)); }
+// A colour argument counts when its number is not 0; its attribute is the
+// low eight bits of that number (so "+256" gives 0x00, "+0" leaves the colour).
+struct Colour {
+    bool given;
+    uint8_t attr;
+};
+
+Colour colour_read(const char* text) {
+    int value = number_parse(text);
+    return {value != 0, static_cast<uint8_t>(value)};
+}
 
 Plan incorrect(uint8_t attr) { return {Action::kIncorrect, attr, nullptr, {}}; }
 
@@ -26,7 +36,7 @@ Plan pair_decide(const char* first, const char* second, uint8_t attr) {
     const char* colour = is_colour(first) ? first : is_colour(second) ? second : nullptr;
     if (!colour) return incorrect(attr);
     const char* name = colour == first ? second : first;
-    if (uint8_t n = colour_attr(colour); n != 0) attr = n;
+    if (Colour c = colour_read(colour); c.given) attr = c.attr;
     Plan d = option_decide(name, attr);
     if (d.action == Action::kIncorrect) d.attr = 0x07;
     return d;
@@ -36,14 +46,14 @@ Plan pair_decide(const char* first, const char* second, uint8_t attr) {
 // and then the corners start after it, or stand last; the last one wins.
 Plan partial_decide(int argc, const char* const* argv, uint8_t attr) {
     int corners = 2;
-    uint8_t taken = 0;
+    Colour taken{false, 0};
     if (argc == 7) {
         if (is_colour(argv[2])) {
-            taken = colour_attr(argv[2]);
-            if (taken != 0) corners = 3;
+            taken = colour_read(argv[2]);
+            if (taken.given) corners = 3;
         }
-        if (is_colour(argv[6])) taken = colour_attr(argv[6]);
-        if (taken != 0) attr = taken;
+        if (is_colour(argv[6])) taken = colour_read(argv[6]);
+        if (taken.given) attr = taken.attr;
     }
     int top = number_parse(argv[corners]);
     int left = number_parse(argv[corners + 1]);
@@ -65,14 +75,14 @@ Plan command_line_decide(int argc, const char* const* argv, uint8_t screen_attr)
         case 1: return {Action::kUsage, screen_attr, nullptr, {}};
         case 2:
             if (is_colour(argv[1])) {
-                uint8_t n = colour_attr(argv[1]);
-                return {Action::kFill, n != 0 ? n : screen_attr, nullptr, {}};
+                Colour c = colour_read(argv[1]);
+                return {Action::kFill, c.given ? c.attr : screen_attr, nullptr, {}};
             }
             return option_decide(argv[1], screen_attr);
         case 3: return pair_decide(argv[1], argv[2], screen_attr);
         default: break;
     }
-    if (!option_is(argv[1], "/prt") || argc > 7 || argc < 6) return incorrect(screen_attr);
+    if (!text_same_ignoring_case(argv[1], "/prt") || argc > 7 || argc < 6) return incorrect(screen_attr);
     return partial_decide(argc, argv, screen_attr);
 }
 

@@ -3,6 +3,8 @@
 // and the cells written.
 #include "effect.h"
 
+#include "common/cell.h"
+#include "common/delay.h"
 #include "common/screen.h"
 #include "shift.h"
 
@@ -14,19 +16,15 @@ constexpr uint32_t kPullStepUs = 256;
 constexpr uint32_t kColumnWipeUs = 8192;
 constexpr uint32_t kRowWipeUs = 33334;
 
-void wait_us(uint32_t us) { delay_us(static_cast<uint16_t>(us >> 16), static_cast<uint16_t>(us & 0xFFFF)); }
-
-uint16_t blank(uint8_t attr) { return static_cast<uint16_t>(attr << 8 | ' '); }
-
 // Clears one column by scrolling its one-column window down by 25 lines.
 void column_wipe(uint8_t col, uint8_t attr) {
     bios_scroll_down(25, attr, 0, col, 24, col);
-    wait_us(kColumnWipeUs);
+    delay_us(kColumnWipeUs);
 }
 
 void row_wipe(uint8_t row, uint8_t attr) {
-    screen_fill_row(row, blank(attr));
-    wait_us(kRowWipeUs);
+    screen_fill_row(row, cell_blank(attr));
+    delay_us(kRowWipeUs);
 }
 
 }  // namespace
@@ -37,7 +35,7 @@ void effect_pull_horizontal(uint8_t attr) {
         for (uint8_t k = 0; k < 12; ++k) {
             shift_row_left(static_cast<uint8_t>(2 * k), attr);
             shift_row_right(static_cast<uint8_t>(2 * k + 1), attr);
-            wait_us(kPullStepUs);
+            delay_us(kPullStepUs);
         }
         shift_row_left(24, attr);
     }
@@ -48,7 +46,7 @@ void effect_pull_vertical(uint8_t attr) {
         for (uint8_t k = 0; k < 40; ++k) {
             shift_column_up(static_cast<uint8_t>(2 * k), attr);
             shift_column_down(static_cast<uint8_t>(2 * k + 1), attr);
-            wait_us(kPullStepUs);
+            delay_us(kPullStepUs);
         }
 }
 
@@ -88,7 +86,7 @@ void effect_wipe_up(uint8_t attr) {
 void effect_clear_rect(uint8_t top, uint8_t left, uint8_t bottom, uint8_t right, uint8_t attr) {
     for (int row = top; row <= bottom; ++row)
         for (int col = left; col <= right; ++col)
-            screen_put_cell(static_cast<uint8_t>(row), static_cast<uint8_t>(col), blank(attr));
+            screen_put_cell(static_cast<uint8_t>(row), static_cast<uint8_t>(col), cell_blank(attr));
 }
 
 }  // namespace fenk

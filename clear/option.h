@@ -9,13 +9,11 @@ namespace fenk {
 struct ClearOption {
     const char* name;  // lower case, compared without regard to case
     void (*run)(uint8_t attr);
+    bool clears;  // an effect that clears the screen (the chart options show a page instead)
 };
 
 // The option named `text`, or nullptr when FENK does not know it.
 // "/prt" is not in the table: it is a form of the command line of its own.
 const ClearOption* option_find(const char* text);
-
-// True when `text` names `name` without regard to the case of ASCII letters.
-bool option_is(const char* text, const char* name);
 
 }  // namespace fenk

@@ -1,5 +1,7 @@
 #include "usage.h"
 
+#include "common/cursor.h"
+#include "common/key.h"
 #include "common/screen.h"
 #include "settings.h"
 

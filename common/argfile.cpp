@@ -1,16 +1,19 @@
 // The argument-file loader: finds a labelled list in a text file and turns
 // it into an argument vector for the program's own command-line parser.
 //
-// The file is read one character at a time, so neither long lines nor
-// binary contents can grow anything: a line keeps at most kRawLineBytes raw
+// The file is taken one character at a time from a small buffer, so
+// neither long lines nor binary contents can grow anything, and reading
+// ends where the list does: a line keeps at most kRawLineBytes raw
 // bytes (enough for 70 characters of UTF-8), a label line at most what could
 // still match the wanted label.
 #include "argfile.h"
 
-#include <cctype>
+#include <cstdio>
 #include <string>
 
+#include "cursor.h"
 #include "screen.h"
+#include "text.h"
 
 namespace {
 
@@ -22,26 +25,38 @@ char g_lines[kArgfileMaxArguments + 1][kArgfileLineChars + 2];
 char g_program_entry[1];
 ArgumentList g_list{1, {g_program_entry}};
 
+constexpr std::size_t kReadBytes = 4096;
+
 // Characters of the file as a DOS text-mode read gives them: Ctrl+Z ends it.
 struct Reader {
-    std::FILE* file;
+    const ArgfileSource& source;
+    char buffer[kReadBytes];
+    std::size_t at = 0, filled = 0;
     bool ended = false;
+    bool error = false;
+
+    explicit Reader(const ArgfileSource& from) : source(from) {}
 
     int next() {
         if (ended) return EOF;
-        int ch = std::getc(file);
-        if (ch == EOF || ch == kCtrlZ) ended = true;
+        if (at == filled && !refill()) return EOF;
+        int ch = static_cast<unsigned char>(buffer[at++]);
+        if (ch == kCtrlZ) ended = true;
         return ended ? EOF : ch;
     }
-    bool failed() const { return std::ferror(file) != 0; }
+    bool refill() {
+        long got = source.read(source.context, buffer, sizeof buffer);
+        if (got <= 0) {
+            error = got < 0;
+            ended = true;
+            return false;
+        }
+        at = 0;
+        filled = static_cast<std::size_t>(got);
+        return true;
+    }
+    bool failed() const { return error; }
 };
-
-bool same_text_ignoring_case(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-    return i == a.size() && b[i] == '\0';
-}
 
 // Drops an incomplete UTF-8 sequence that the byte limit cut off the end.
 void trim_cut_sequence(std::string& raw) {
@@ -79,7 +94,9 @@ bool find_label(Reader& in, const char* label) {
             else too_long = true;
         }
         if (ch == EOF) return false;
-        if (!too_long && same_text_ignoring_case(machine_text_from_host(raw), label)) return true;
+        std::string text = machine_text_from_host(raw);
+        // Compared whole: a zero byte inside the line must not end the text early.
+        if (!too_long && text.size() == label_length && text_same_ignoring_case(text.c_str(), label)) return true;
     }
 }
 
@@ -106,9 +123,10 @@ ArgfileStatus read_list(Reader& in) {
         if (ch == EOF) return in.failed() ? ArgfileStatus::kReadError : ArgfileStatus::kLoaded;
         if (ch == '\t' || ch == '\r') continue;
         if (ch == '\n') {
-            if (stored(g_list) == kArgfileMaxArguments) continue;
             if (!raw.empty()) list_add(line_text(raw));
             raw.clear();
+            // The list is complete: whatever follows is dropped unread.
+            if (stored(g_list) == kArgfileMaxArguments) return ArgfileStatus::kLoaded;
         } else if (ch == '@') {
             if (stored(g_list) > 0) return ArgfileStatus::kLoaded;
             // A label line before the first argument is passed over; what
@@ -130,20 +148,15 @@ ArgfileStatus read_list(Reader& in) {
     machine_exit(0);
 }
 
-// Opens the file by its host name; arguments arrive in code page 437, so a
-// UTF-8 name is tried first in its host form, then as given.
-std::FILE* open_file(const std::string& name) {
-    std::string host_name = machine_text_to_host(name);
-    std::FILE* file = std::fopen(host_name.c_str(), "rb");
-    if (!file && host_name != name) file = std::fopen(name.c_str(), "rb");
-    return file;
+long handle_read(void* context, char* buffer, std::size_t bytes) {
+    return dos_file_read(*static_cast<int*>(context), buffer, bytes);
 }
 
 }  // namespace
 
-ArgfileStatus argfile_read(std::FILE* file, const char* label, ArgumentList* list) {
+ArgfileStatus argfile_read(const ArgfileSource& source, const char* label, ArgumentList* list) {
     list_clear();
-    Reader in{file};
+    Reader in{source};
     ArgfileStatus status = ArgfileStatus::kLoaded;
     if (label && !find_label(in, label)) status = in.failed() ? ArgfileStatus::kReadError : ArgfileStatus::kLabelNotFound;
     if (status == ArgfileStatus::kLoaded) status = read_list(in);
@@ -160,11 +173,11 @@ const ArgumentList& load_argument_file(const char* argument, const ArgfileMessag
         // "menu.txt @MAIN": the blanks before the label belong to no name.
         while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
     }
-    std::FILE* file = open_file(name);
-    if (!file) fail(start_attr, texts.cant_open, argument, texts.check_name);
+    int handle = dos_file_open(name.c_str());
+    if (handle < 0) fail(start_attr, texts.cant_open, argument, texts.check_name);
     ArgumentList loaded;
-    ArgfileStatus status = argfile_read(file, label, &loaded);
-    std::fclose(file);
+    ArgfileStatus status = argfile_read(ArgfileSource{handle_read, &handle}, label, &loaded);
+    dos_file_close(handle);
     switch (status) {
         case ArgfileStatus::kLoaded: return g_list;
         case ArgfileStatus::kReadError: fail(start_attr, texts.cant_open, argument, texts.check_name);

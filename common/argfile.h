@@ -13,8 +13,8 @@
 // as code page 437 already).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 
 constexpr int kArgfileLineChars = 70;  // characters kept per argument line
@@ -35,10 +35,19 @@ enum class ArgfileStatus {
     kReadError,       // the file cannot be read (a directory, an I/O error)
 };
 
+// Where the bytes of an argument file come from: `read` fills up to `bytes`
+// of buffer and answers how many it gave, 0 at the end, -1 on an error.
+struct ArgfileSource {
+    long (*read)(void* context, char* buffer, std::size_t bytes);
+    void* context;
+};
+
 // Reads the list under label (the whole label line text with its "@", or
-// null for the list at the start of the file) from an open file into list.
+// null for the list at the start of the file) from the source into list.
+// Reading stops as soon as the list is complete (the next "@" after its
+// first argument, or its 53rd argument), so what follows is never read.
 // The texts live in module storage until the next read.
-ArgfileStatus argfile_read(std::FILE* file, const char* label, ArgumentList* list);
+ArgfileStatus argfile_read(const ArgfileSource& source, const char* label, ArgumentList* list);
 
 // The messages a program shows when its argument file fails; each is a
 // printf format whose "%s" is the argument (cant_open) or the label (no_label).
@@ -49,8 +58,9 @@ struct ArgfileMessages {
 };
 
 // Loads the list that argument ("name", or "name@label"; blanks before the
-// "@" belong to neither) names. The file is opened by its name as a path,
-// never run. On failure it clears the screen to blanks in start_attr, homes
+// "@" belong to neither) names. The file is opened through the machine's
+// DOS file service: a DOS path ("C:\\MENUS\\M.TXT", "\\TMP\\M.TXT", "C:M.TXT")
+// or a host path, names found without regard to case; it is never run. On failure it clears the screen to blanks in start_attr, homes
 // the cursor, prints the program's `messages` on the console, shows the cursor
 // and ends the program: status 0 when the file cannot be opened or read or
 // the label is missing, status 1 (no message, screen untouched) when the file ends

@@ -8,6 +8,9 @@
 // cursor ends at the start of row 22. The short variant has one more
 // heading line and no asterisks.
 #include "help.h"
+
+#include "cell.h"
+#include "cursor.h"
 #include "screen.h"
 
 namespace {
@@ -52,7 +55,7 @@ void chart_lines_write(ChartVariant variant) {
 }
 
 void sample_put(uint8_t row, uint8_t col, uint8_t attr) {
-    screen_put_cell(row, col, static_cast<uint16_t>(attr << 8 | '*'));
+    screen_put_cell(row, col, cell_make('*', attr));
 }
 
 void chart_samples_write(const ChartSettings& c) {

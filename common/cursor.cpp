@@ -1,6 +1,6 @@
-// The hardware cursor through the BIOS. Hiding sets bit 5 of the start
-// scan line and showing clears it, so the shape itself is never lost.
-#include "screen.h"
+#include "cursor.h"
+
+#include "platform/machine.h"
 
 void cursor_move(uint8_t row, uint8_t col) { bios_cursor_set_position(row, col); }
 

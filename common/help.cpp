@@ -2,9 +2,12 @@
 // title box, the subtitle, the program's body and a prompt, wait for a
 // key, and end the program. All text goes to the console (DOS handle 2),
 // which expands the tabs, starts new lines and wraps at column 80.
+#include "help.h"
+
 #include <cstdio>
 
-#include "help.h"
+#include "cursor.h"
+#include "key.h"
 #include "screen.h"
 
 namespace {
@@ -17,8 +20,8 @@ constexpr int kMaxTitleWidth = 80;
 // rows and columns, as the BIOS data area reports them.
 void page_clear_whole_mode() {
     const uint8_t* bda = bios_data_area();
-    int columns = bda[0x4A] | bda[0x4B] << 8;
-    int rows = bda[0x84] + 1;
+    int columns = bda[kBdaColumns] | bda[kBdaColumns + 1] << 8;
+    int rows = bda[kBdaRowsLess1] + 1;
     int cells = columns * rows;
     if (cells < 2000 || cells > static_cast<int>(kSegmentBytes / 2)) cells = 2000;
     uint8_t* memory = video_memory(video_state().segment ? video_state().segment : kColorSegment);

@@ -7,12 +7,16 @@
 // the five most recent dots stay on the screen.
 #include "saver.h"
 
+#include "cell.h"
+#include "cursor.h"
+#include "delay.h"
+#include "key.h"
 #include "random.h"
 #include "screen.h"
+#include "spinner.h"
 
 namespace {
 
-constexpr uint8_t kSpinner[4] = {0x7C, 0x2F, 0xC4, 0x5C};
 constexpr uint8_t kFirstColor = 0x09;
 constexpr uint8_t kLastColor = 0x0F;
 constexpr uint16_t kSpinStepUs = 0x5600;
@@ -23,8 +27,6 @@ constexpr uint16_t kBlank = 0x0720;
 
 SaverWalk g_walk{};
 uint8_t g_screen[kPageBytes];
-
-uint16_t cell(uint8_t ch, uint8_t attr) { return static_cast<uint16_t>(attr << 8 | ch); }
 
 void put(uint16_t row, uint16_t col, uint16_t value) {
     screen_put_cell(static_cast<uint8_t>(row), static_cast<uint8_t>(col), value);
@@ -58,13 +60,13 @@ void spin_move_on(SaverSpin& spin) {
 // One spinner step at the walker position.
 void spin_step(SaverSpin& spin) {
     uint8_t phase = spin.phase & 3;
-    put_point(g_walk.walker, cell(kSpinner[phase], spin.color));
+    put_point(g_walk.walker, cell_make(spinner_char(phase), spin.color));
     spin.phase = static_cast<uint8_t>((phase + 1) & 3);
     if (phase == 3) {
         if (spin.color < kLastColor) ++spin.color;
         else spin_move_on(spin);
     }
-    delay_us(0, kSpinStepUs);
+    delay_us(kSpinStepUs);
 }
 
 }  // namespace
@@ -101,14 +103,14 @@ void saver_step(SaverWalk& walk) {
 void saver_burst(const SaverWalk& walk, uint16_t row, uint16_t col) {
     if (row < 1 || row > 24 || col < 1 || col > 79) return;
     for (const SaverPoint& dot : walk.trail) put_point(dot, kBlank);
-    for (uint8_t ch : {0xF9, 0xF8, 0x2A, 0x0F}) put(row, col, cell(ch, 0x0F));
+    for (uint8_t ch : {0xF9, 0xF8, 0x2A, 0x0F}) put(row, col, cell_make(ch, 0x0F));
     int r = row, c = col;
     for (int k = 1; k <= kBurstMaxDistance; ++k) {
         Spark sparks[8];
         sparks_at(r, c, k, sparks);
-        for (const Spark& s : sparks) put(static_cast<uint16_t>(s.row), static_cast<uint16_t>(s.col), cell(0xFA, s.attr));
-        delay_us(0, kBurstStepUs);
-        put(row, col, cell(k % 2 == 1 ? 0xF9 : 0x2A, 0x0F));
+        for (const Spark& s : sparks) put(static_cast<uint16_t>(s.row), static_cast<uint16_t>(s.col), cell_make(0xFA, s.attr));
+        delay_us(kBurstStepUs);
+        put(row, col, cell_make(k % 2 == 1 ? 0xF9 : 0x2A, 0x0F));
         for (const Spark& s : sparks) put(static_cast<uint16_t>(s.row), static_cast<uint16_t>(s.col), kBlank);
         int next = k + 1;
         if (r - next < 0 || r + next > 24 || c - next < 0 || c + next > 79) break;

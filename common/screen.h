@@ -1,4 +1,4 @@
-// The text screen and keyboard layer every program draws through.
+// The text screen every program draws through: cells of video memory.
 //
 // Cells live in the text video memory of display page 0: the cell at
 // (row, column) is at byte row * 160 + column * 2 of the selected segment,
@@ -10,26 +10,8 @@
 
 #include <cstdint>
 
+#include "common/video_state.h"
 #include "platform/machine.h"
-
-// The mode record the BIOS reported when the screen was selected.
-struct ModeRecord {
-    uint16_t mode;
-    uint16_t columns;
-    uint16_t page;
-    uint8_t* memory;  // start of the selected segment (the pager reads it)
-};
-
-struct VideoState {
-    uint16_t segment;  // kColorSegment or kMonoSegment once selected, else 0
-    bool mode_forced;  // screen_select switched to mode 3 in this run
-    ModeRecord record;
-};
-
-// The video state of this run.
-const VideoState& video_state();
-// Back to the state before screen_select (tests).
-void video_state_reset();
 
 // Selects the text screen: colour memory for modes 2 and 3 on page 0,
 // monochrome for mode 7 on page 0, else one switch to mode 3.
@@ -55,17 +37,3 @@ uint16_t screen_get_cell(uint8_t row, uint8_t col);
 // Charges the period-PC time of writing that many cells, for code that
 // moves screen memory itself (the operations above charge their own).
 void screen_charge_cells(int cells);
-
-void cursor_move(uint8_t row, uint8_t col);
-void cursor_hide();
-void cursor_show();
-
-uint16_t key_poll();   // the waiting key word, or 0 at once
-uint16_t key_wait();   // waits for a key
-
-// Waits high * 65536 + low microseconds.
-void delay_us(uint16_t high, uint16_t low);
-
-int text_length(const char* text);
-void text_copy(char* destination, const char* source);
-void text_append(char* destination, const char* source);

@@ -1,5 +1,4 @@
-// The three plain text routines the programs use beside the standard ones.
-#include "screen.h"
+#include "text.h"
 
 int text_length(const char* text) {
     int length = 0;
@@ -13,3 +12,15 @@ void text_copy(char* destination, const char* source) {
 }
 
 void text_append(char* destination, const char* source) { text_copy(destination + text_length(destination), source); }
+
+namespace {
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+bool text_same_ignoring_case(const char* a, const char* b) {
+    for (; *a != '\0' && *b != '\0'; ++a, ++b)
+        if (upper(*a) != upper(*b)) return false;
+    return *a == *b;
+}

@@ -2,7 +2,9 @@
 // counted from the frame's top-left corner.
 #include "window.h"
 
+#include "cell.h"
 #include "screen.h"
+#include "text.h"
 
 namespace {
 
@@ -23,8 +25,6 @@ const FrameChars& frame_chars(uint16_t frame_style) {
     return kFrames[style <= 3 ? style : 0];
 }
 
-uint16_t cell(uint8_t ch, uint8_t attr) { return static_cast<uint16_t>(attr << 8 | ch); }
-
 // Sets the attribute of count cells in screen order from (row, col): a run
 // past column 79 goes on at the start of the next row. Shadows stop at the
 // bottom-right corner of the screen; window_paint, like every screen
@@ -34,7 +34,7 @@ void paint_cells(uint8_t row, uint8_t col, int count, uint8_t attr, bool stop_at
     for (int i = 0; i < count; ++i, ++index) {
         if (stop_at_screen_end && index >= kScreenRows * kScreenCols) return;
         uint8_t r = static_cast<uint8_t>(index / kScreenCols), c = static_cast<uint8_t>(index % kScreenCols);
-        screen_put_cell(r, c, cell(screen_get_cell(r, c) & 0xFF, attr));
+        screen_put_cell(r, c, cell_make(screen_get_cell(r, c) & 0xFF, attr));
     }
 }
 
@@ -42,9 +42,9 @@ void paint_shadow(uint8_t row, uint8_t col, int count) { paint_cells(row, col, c
 
 // One frame line: a left character, `inner` middle characters, a right character.
 void draw_line(uint8_t row, uint8_t left, int inner, uint8_t first, uint8_t middle, uint8_t last, uint8_t attr) {
-    screen_put_cell(row, left, cell(first, attr));
-    for (int i = 1; i <= inner; ++i) screen_put_cell(row, static_cast<uint8_t>(left + i), cell(middle, attr));
-    screen_put_cell(row, static_cast<uint8_t>(left + inner + 1), cell(last, attr));
+    screen_put_cell(row, left, cell_make(first, attr));
+    for (int i = 1; i <= inner; ++i) screen_put_cell(row, static_cast<uint8_t>(left + i), cell_make(middle, attr));
+    screen_put_cell(row, static_cast<uint8_t>(left + inner + 1), cell_make(last, attr));
 }
 
 uint8_t window_row(const WindowFrame& window, int row) { return static_cast<uint8_t>(window.top + row); }

@@ -8,37 +8,49 @@ export BATKIT_BIN=${BATKIT_BIN:-$here/build/bin}
 
 have() { [ -x "$BATKIT_BIN/$1" ]; }
 
+# A message window in velk's own colours: white and bright text on a blue
+# window (27, text colour 15) over " batkit " tiled on cyan (48). The four
+# numbers must come first: a first argument that is no colour would be
+# taken as the backdrop text, on a grey screen.
+window() { velk +27 15 48 " batkit " "$@"; }
+
+# Each effect gets a screen with something on it to clear (the colour
+# chart), and its result stays a moment before the next window covers it.
+effect() {
+  fenk /c
+  sleep 1
+  fenk "+${1%%:*}" "${1#*:}"
+  sleep 1.5
+}
+
+effects="47:/wd 79:/hz 95:/vt 63:/in 111:/out 112:/wl 30:/wr 31:/wu"
+
 if have fenk; then
   fenk +31                                     # a blue screen, at once
 fi
 
 if have velk; then
-  velk " batkit " "Welcome to batkit!" " " "This tour shows what your scripts can do." \
-       "Every screen waits for a key."
-  velk /ask "Shall we look at the clearing effects?"
+  window "Welcome to batkit!" " " "This tour shows what your scripts can do." \
+         "Every window says which key it waits for."
+  velk /ask "Shall we look at the clearing effects? Press y or n."
   if [ $? -eq 1 ] && have fenk; then
-    # Each effect clears, in a new colour, the screen the last one left.
-    set -- 47:/wd 79:/hz 95:/vt 63:/in 111:/out 112:/wl 30:/wr 31:/wu
-    for step; do
-      fenk "+${step%%:*}" "${step#*:}"
-      velk " batkit " "That was fenk ${step#*:}." "Press a key for the next one."
+    for step in $effects; do
+      effect "$step"
+      window "That was fenk ${step#*:}." "Press any key for the next one."
     done
   fi
-  velk /npt "What is your name?"
+  velk /npt "What is your name? Type it and press Enter."
   name=${INPUT:-stranger}
-  velk " batkit " "Hello, $name!" " " "velk /npt handed your answer back in \$INPUT."
-  velk /td
-  velk /dsk
+  window "Hello, $name!" " " "velk /npt handed your answer back in \$INPUT."
+  velk /td "The time and date. Press any key."
+  velk /dsk "Your drives. Press any key."
 elif have fenk; then
-  for step in 47:/wd 79:/hz 95:/vt 63:/in 111:/out 112:/wl 30:/wr 31:/wu; do
-    fenk "+${step%%:*}" "${step#*:}"
-    sleep 0.5
-  done
+  for step in $effects; do effect "$step"; done
 fi
 
 if have pellivan; then
-  fenk +30 2>/dev/null || true
-  pellivan /peri 28 "batkit: scripts that look good   "
+  if have fenk; then fenk +30; fi
+  pellivan /peri 28 "batkit: scripts that look good - press any key   "
   pellivan +78 /roll 25 "Press any key to finish the tour"
 fi
 

@@ -1,23 +1,23 @@
 // The running clock of "/td": the time and date lines of the window are
 // rewritten whenever the time text changes, a spinner turns in the window's
 // top-left interior, and the saver starts after 2550 steps (about 283 s).
-#include <strings.h>
-
 #include <string>
 
+#include "common/delay.h"
+#include "common/key.h"
 #include "common/query.h"
 #include "common/saver.h"
 #include "common/screen.h"
+#include "common/spinner.h"
+#include "common/text.h"
 #include "message/run.h"
 
 namespace velk {
 
 namespace {
-constexpr uint16_t kSpinStepHigh = 0x0001;  // 0x0001B209 us = 111 113 us per step
-constexpr uint16_t kSpinStepLow = 0xB209;
+constexpr uint32_t kSpinStepUs = 0x0001B209;  // 111 113 us per step
 constexpr int kStepsBeforeSaver = 2550;
 constexpr int kTimeTextLength = 10;
-constexpr char kSpinner[4] = {'|', '/', static_cast<char>(0xC4), '\\'};
 
 struct ClockTexts {
     std::string time, date;
@@ -44,15 +44,15 @@ int clock_page_wait(const MessageRun& run) {
     std::string shown = now.time;
     for (;;) {
         if (key_poll() != 0) break;
-        if (strcasecmp(now.time.c_str(), shown.c_str()) != 0) {
+        if (!text_same_ignoring_case(now.time.c_str(), shown.c_str())) {
             window_put_text(run.window, 1, column, now.time.c_str(), attr);
             window_put_text(run.window, 2, column, now.date.c_str(), attr);
             shown = now.time;
         }
         screen_put_cell(spin_row, spin_col, cell_attr | ' ');
-        screen_put_cell(spin_row, spin_col, cell_attr | static_cast<uint8_t>(kSpinner[phase]));
-        phase = (phase + 1) & 3;
-        delay_us(kSpinStepHigh, kSpinStepLow);
+        screen_put_cell(spin_row, spin_col, cell_attr | spinner_char(phase));
+        phase = spinner_next(phase);
+        delay_us(kSpinStepUs);
         now = clock_read();
         if (++idle > kStepsBeforeSaver) {
             idle = 0;

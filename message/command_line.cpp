@@ -3,9 +3,9 @@
 // and the message lines. Pure: the information pages are built through the
 // PageBuilder the caller hands in.
 #include <cstring>
-#include <strings.h>
 
 #include "common/number.h"
+#include "common/text.h"
 #include "message/velk.h"
 #include "platform/machine.h"
 
@@ -41,7 +41,7 @@ struct Arguments {
 
 const OptionEntry* option_find(const char* word) {
     for (const OptionEntry& option : kOptions)
-        if (strcasecmp(word, option.name) == 0) return &option;
+        if (text_same_ignoring_case(word, option.name)) return &option;
     return nullptr;
 }
 
@@ -142,7 +142,7 @@ void backdrop_arguments(const Arguments& args, uint16_t segment, Plan& plan,
 bool host_path(const char* word) { return std::strchr(word + 1, '/') != nullptr; }
 
 bool word_is(const char* word, const char* a, const char* b) {
-    return strcasecmp(word, a) == 0 || strcasecmp(word, b) == 0;
+    return text_same_ignoring_case(word, a) || text_same_ignoring_case(word, b);
 }
 
 }  // namespace

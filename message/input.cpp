@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "common/cursor.h"
 #include "common/environment.h"
 #include "common/screen.h"
 #include "message/run.h"

@@ -1,15 +1,16 @@
 // Yes/no questions: the plain one waits as long as it takes (with the
 // saver), the timed ones spin in the window's corner and count as yes when
 // their steps run out.
+#include "common/delay.h"
+#include "common/key.h"
 #include "common/screen.h"
+#include "common/spinner.h"
 #include "message/run.h"
 
 namespace velk {
 
 namespace {
-constexpr uint16_t kSpinStepHigh = 0x0001;  // 0x0001B209 us = 111 113 us per step
-constexpr uint16_t kSpinStepLow = 0xB209;
-constexpr char kSpinner[4] = {'|', '/', static_cast<char>(0xC4), '\\'};
+constexpr uint32_t kSpinStepUs = 0x0001B209;  // 111 113 us per step
 }  // namespace
 
 int question_ask() {
@@ -32,9 +33,9 @@ int question_timed(const MessageRun& run, int steps) {
             if (answer >= 0) return answer;
         }
         screen_put_cell(row, col, attr | ' ');
-        screen_put_cell(row, col, attr | static_cast<uint8_t>(kSpinner[phase]));
-        phase = (phase + 1) & 3;
-        delay_us(kSpinStepHigh, kSpinStepLow);
+        screen_put_cell(row, col, attr | spinner_char(phase));
+        phase = spinner_next(phase);
+        delay_us(kSpinStepUs);
     }
     return 1;
 }

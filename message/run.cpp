@@ -1,5 +1,6 @@
 // The main flow of one VELK run: start, analysis, drawing, waiting, end.
 #include "common/argfile.h"
+#include "common/cursor.h"
 #include "common/screen.h"
 #include "message/run.h"
 #include "message/settings.h"
@@ -69,6 +70,12 @@ Plan run_analyse(int argc, char** argv, uint8_t start_attr) {
     return command_line_decide_forms(list.count, list.values, segment, info_page_build);
 }
 
+// Ctrl+C: the screen is cleared as at the end of a run.
+void interrupted_end() {
+    screen_clear_home(g_run.start_attr);
+    cursor_show();
+}
+
 }  // namespace
 
 MessageRun& message_run() { return g_run; }
@@ -104,6 +111,8 @@ void run(int argc, char** argv) {
         break;
     }
 
+    // From here on Ctrl+C ends the run the way its own end does.
+    machine_on_interrupt(interrupted_end);
     backdrop_draw(state.plan);
     MessageLayout layout = layout_for_lines(state.plan.lines, state.plan.prompt_kind);
     if (!layout.fits) run_error(kWindowError);

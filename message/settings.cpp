@@ -6,7 +6,7 @@ constexpr UsageSettings kUsageSettings = {"VELK", PageColour::kGiven, false, "%c
      "   VELK Ver 2.00  -  popup messages, questions and input for batch files", 2,
      {"\t\t    %s A Batch File Popup Message Utility %s\n\n",
       "\t\t       %s A Batch File Popup Message Utility %s\n\n"},
-     {"\t\t%s ESC Key Exits, Any Other Key Shows Options %s", kUsageLeavePrompt}};
+     {"\t\t%s ESC Key Exits, Any Other Key Shows Options %s", "\t\t\t %s Press ESC Key to Exit %s"}};
 static_assert(usage_title_fits(kUsageSettings), "the title text is wider than its box");
 
 constexpr ChartSettings kChartSettings = {ChartVariant::kStandard, "VELK", true, 0x7F};

@@ -25,9 +25,29 @@ public:
     // look again, or nullopt when no key can ever come (the run then stops).
     virtual std::optional<uint64_t> keys_wait(uint64_t now_us) = 0;
 
-    // No key can ever come any more (a key script that has run out): a
-    // program that only polls is stopped after a while instead of spinning.
+    // No key can ever come any more (a key script that has run out,
+    // standard input at its end): a program that only polls is stopped
+    // after exhausted_polling_us of emulated time instead of spinning.
     virtual bool keys_exhausted() const { return false; }
+    virtual uint64_t exhausted_polling_us() const { return 600'000'000; }
+
+    // The waiting service: sleep until a key is in the BIOS buffer or real
+    // time reaches the emulated time until_us, looking for keys as input
+    // arrives. Answers the emulated time reached (at most until_us), or
+    // nullopt for a backend that does not sleep: the caller then polls
+    // step by step as a program would.
+    virtual std::optional<uint64_t> keys_idle(uint64_t now_us, uint64_t until_us) {
+        (void)now_us;
+        (void)until_us;
+        return std::nullopt;
+    }
+
+    // The emulated clock jumps to now_us ahead of real time (a key came
+    // mid-step): count real time from here instead of sleeping to catch up.
+    virtual void clock_rebase(uint64_t now_us) { (void)now_us; }
+
+    // Ctrl+C arrives as a key (true) or interrupts (false).
+    virtual void ctrl_c_as_key(bool on) { (void)on; }
 
     // Show page 0 now (terminal); nothing on the virtual PC.
     virtual void present() = 0;

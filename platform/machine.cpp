@@ -5,27 +5,24 @@
 // BATKIT_SCREEN, BATKIT_VIDEO (color|mono|mode:N[,page:P]), BATKIT_CLOCK
 // (YYYY-MM-DDTHH:MM:SS), BATKIT_LOCKS (caps,num,scroll), BATKIT_REPORT.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <sys/time.h>
+#include <vector>
 
 #include "host_services.h"
 #include "key_script.h"
 #include "pc.h"
 #include "report.h"
 #include "screen_file.h"
+#include "setup_error.h"
 
 namespace {
 
 std::string g_screen_path;
-
-// Configuration errors stop the run before anything is drawn.
-[[noreturn]] void setup_error(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", pc().program_name.c_str(), message.c_str());
-    std::exit(125);
-}
 
 std::string env_text(const char* name) {
     const char* value = std::getenv(name);
@@ -68,6 +65,10 @@ void load_screen(uint8_t default_mode) {
     std::string explicit_path = env_text("BATKIT_SCREEN");
     g_screen_path = explicit_path.empty() ? pc().backend->default_screen_path() : explicit_path;
     ScreenLoad loaded = g_screen_path.empty() ? ScreenLoad::kMissing : screen_file_load(g_screen_path, &state);
+    if (loaded == ScreenLoad::kNotRegular) {
+        machine_warn("not using the screen in " + g_screen_path + ": it is not a regular file");
+        g_screen_path.clear();  // nor saving over it
+    }
     if (loaded == ScreenLoad::kInvalid && !explicit_path.empty())
         setup_error("BATKIT_SCREEN: \"" + explicit_path + "\" is not a screen file (4000 bytes, or 4012 with a trailer)");
     if (loaded == ScreenLoad::kLoaded) screen_state_apply(state);
@@ -107,7 +108,7 @@ void set_locks() {
     if (text.find("scroll") != std::string::npos) state |= 0x10;
     if (text.find("num") != std::string::npos) state |= 0x20;
     if (text.find("caps") != std::string::npos) state |= 0x40;
-    pc().bda[0x17] = state;
+    pc().bda[kBdaShiftState] = state;
 }
 
 void convert_arguments(int argc, char** argv) {
@@ -150,31 +151,71 @@ void machine_present() {
     if (pc().backend) pc().backend->present();
 }
 
-void machine_exit(int status) {
+namespace {
+
+void (*g_interrupt_ending)() = nullptr;
+bool g_ending_interrupt = false;
+std::vector<std::string> g_warnings;
+bool g_warnings_written = false;
+
+void warnings_write() {
+    g_warnings_written = true;
+    for (const std::string& text : g_warnings)
+        std::fprintf(stderr, "%s: %s\n", pc().program_name.c_str(), text.c_str());
+    g_warnings.clear();
+    std::fflush(stderr);
+}
+
+// Everything of an ending but the end of the process.
+void machine_finish(int status) {
     PcState& s = pc();
-    if (s.finished) std::_Exit(status & 0xFF);
     s.finished = true;
     s.exit_status = status & 0xFF;
     if (s.backend) s.backend->present();
     if (!g_screen_path.empty() && !screen_file_save(g_screen_path, screen_state_capture()))
-        std::fprintf(stderr, "%s: could not save the screen to %s: %s\n", s.program_name.c_str(), g_screen_path.c_str(),
-                     std::strerror(errno));
+        machine_warn("could not save the screen to " + g_screen_path + ": " + std::strerror(errno));
     environment_finish();
     std::string report_path = env_text("BATKIT_REPORT");
     if (!report_path.empty() && !report_write(report_path))
-        std::fprintf(stderr, "%s: could not write the report to %s: %s\n", s.program_name.c_str(),
-                     report_path.c_str(), std::strerror(errno));
+        machine_warn("could not write the report to " + report_path + ": " + std::strerror(errno));
     if (s.backend) s.backend->finish(false);
+    warnings_write();
     std::string note = environment_hand_out_note();
     if (!note.empty()) std::fputs(note.c_str(), stderr);
     std::fflush(stdout);
-    std::exit(s.exit_status);
 }
 
-namespace {
-void (*g_interrupt_ending)() = nullptr;
-bool g_ctrl_c_as_key = false;
 }  // namespace
 
+void machine_warn(const std::string& text) {
+    if (g_warnings_written) std::fprintf(stderr, "%s: %s\n", pc().program_name.c_str(), text.c_str());
+    else g_warnings.push_back(text);
+}
+
+void machine_exit(int status) {
+    if (pc().finished) std::_Exit(status & 0xFF);
+    machine_finish(status);
+    std::exit(pc().exit_status);
+}
+
+void machine_end_by_signal(int sig) {
+    if (g_ending_interrupt || pc().finished) return;
+    g_ending_interrupt = true;
+    if (sig == SIGINT && g_interrupt_ending) g_interrupt_ending();
+    machine_finish(128 + sig);
+    // Dying of the signal, not exiting with 128 + sig, is what tells a
+    // running shell script that its command was interrupted.
+    std::signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    std::raise(sig);
+    std::_Exit(128 + sig);
+}
+
 void machine_on_interrupt(void (*ending)()) { g_interrupt_ending = ending; }
-void machine_ctrl_c_as_key(bool on) { g_ctrl_c_as_key = on; }
+
+void machine_ctrl_c_as_key(bool on) {
+    if (pc().backend) pc().backend->ctrl_c_as_key(on);
+}

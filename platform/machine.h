@@ -60,11 +60,20 @@ uint8_t* video_memory(uint16_t segment);
 // them. Every store into video memory is followed by this call.
 void video_mark_written(uint16_t segment, uint16_t offset, std::size_t bytes);
 
-// The 256-byte BIOS data area at 0040:0000. Fields the programs read:
-// 0x17 shift state, 0x49 mode, 0x4A columns (word), 0x50 cursor of page 0
-// (column, row), 0x60 cursor shape (end, start), 0x62 active page,
-// 0x6C tick count (dword), 0x84 rows - 1, 0x87 EGA information, 0x88 switches.
+// The 256-byte BIOS data area at 0040:0000, and the offsets of its fields.
 uint8_t* bios_data_area();
+constexpr int kBdaShiftState = 0x17;   // byte: 0x10 Scroll, 0x20 Num, 0x40 Caps
+constexpr int kBdaMode = 0x49;         // byte: video mode
+constexpr int kBdaColumns = 0x4A;      // word: text columns
+constexpr int kBdaCursorCol = 0x50;    // byte: cursor column of page 0
+constexpr int kBdaCursorRow = 0x51;    // byte: cursor row of page 0
+constexpr int kBdaCursorEnd = 0x60;    // byte: cursor shape, end scan line
+constexpr int kBdaCursorStart = 0x61;  // byte: cursor shape, start scan line (bit 5 hides)
+constexpr int kBdaActivePage = 0x62;   // byte: active display page
+constexpr int kBdaTicks = 0x6C;        // dword: timer ticks since midnight
+constexpr int kBdaRowsLess1 = 0x84;    // byte: text rows - 1
+constexpr int kBdaEgaInfo = 0x87;      // byte: EGA information (bit 1: monochrome)
+constexpr int kBdaEgaSwitches = 0x88;  // byte: EGA switches
 
 // ---------------------------------------------------------------- BIOS video
 

@@ -54,6 +54,16 @@ void pc_advance_us(uint64_t us);
 // Keeps the tick count at 0040:006C in step with the clock.
 void pc_update_ticks();
 
+// A quit signal (SIGINT, SIGTERM, SIGHUP) arrived: ends the run as its
+// own ending leaves the screen (SIGINT: the ending registered with
+// machine_on_interrupt), then the process dies of the signal itself.
+// Does nothing while such an ending is already under way.
+void machine_end_by_signal(int sig);
+
+// A warning for the user's standard error, written once the terminal is
+// restored at exit, where it stays readable (drawing would paint over it).
+void machine_warn(const std::string& text);
+
 // Reads "YYYY-MM-DDTHH:MM:SS" (a date that exists, 1980-2099) as seconds
 // since the epoch with local time read as UTC; false for anything else.
 bool pc_clock_parse(const std::string& text, int64_t* seconds);

@@ -46,8 +46,8 @@ json hex_lines(int offset) {
 
 json cursor_json() {
     const auto& bda = pc().bda;
-    return {{"row", bda[0x51]}, {"col", bda[0x50]}, {"visible", (bda[0x61] & 0x20) == 0},
-            {"start", bda[0x61]}, {"end", bda[0x60]}};
+    return {{"row", bda[kBdaCursorRow]}, {"col", bda[kBdaCursorCol]}, {"visible", (bda[kBdaCursorStart] & 0x20) == 0},
+            {"start", bda[kBdaCursorStart]}, {"end", bda[kBdaCursorEnd]}};
 }
 
 json screen_json() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "fd_write.h"
@@ -17,11 +18,25 @@ constexpr char kMagic[] = {'B', 'K', 'S', 1};
 }  // namespace
 
 ScreenLoad screen_file_load(const std::string& path, ScreenState* state) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return errno == ENOENT ? ScreenLoad::kMissing : ScreenLoad::kInvalid;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT) return ScreenLoad::kMissing;
+        return errno == ELOOP ? ScreenLoad::kNotRegular : ScreenLoad::kInvalid;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ScreenLoad::kNotRegular;
+    }
     uint8_t buffer[kPageBytes + kTrailerBytes + 1];
-    std::size_t size = std::fread(buffer, 1, sizeof buffer, file);
-    std::fclose(file);
+    std::size_t size = 0;
+    while (size < sizeof buffer) {
+        ssize_t n = ::read(fd, buffer + size, sizeof buffer - size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        size += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
     *state = ScreenState();
     if (size != kPageBytes && size != kPageBytes + kTrailerBytes) return ScreenLoad::kInvalid;
     std::memcpy(state->cells, buffer, kPageBytes);

@@ -18,7 +18,9 @@ struct ScreenState {
     uint8_t page = 0;
 };
 
-enum class ScreenLoad { kLoaded, kMissing, kInvalid };
+// kNotRegular: a link, FIFO, device or directory stands at the path; it is
+// never followed or read (a FIFO or a terminal would block the run).
+enum class ScreenLoad { kLoaded, kMissing, kInvalid, kNotRegular };
 
 ScreenLoad screen_file_load(const std::string& path, ScreenState* state);
 

@@ -1,9 +1,8 @@
 // Reading PELLIVAN's arguments into a Plan. Pure: no screen, no keys.
 #include "command_line.h"
 
-#include <strings.h>
-
 #include "common/number.h"
+#include "common/text.h"
 
 namespace pellivan {
 
@@ -47,7 +46,7 @@ int number_limited(const char* text, int highest) {
 // The option's entry, or nullptr for anything not in the table.
 const OptionEntry* option_find(const char* text) {
     for (const OptionEntry& entry : kOptions)
-        if (strcasecmp(text, entry.name) == 0) return &entry;
+        if (text_same_ignoring_case(text, entry.name)) return &entry;
     return nullptr;
 }
 

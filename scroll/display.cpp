@@ -12,6 +12,10 @@
 #include <algorithm>
 #include <string>
 
+#include "common/cell.h"
+#include "common/cursor.h"
+#include "common/delay.h"
+#include "common/key.h"
 #include "common/screen.h"
 #include "cycle.h"
 
@@ -64,7 +68,7 @@ void column_draw(const std::string& message, uint8_t attr, int col, int position
     std::string text = cycle_text(message, position, kScreenRows);
     for (int row = 0; row < kScreenRows; ++row) {
         uint8_t ch = static_cast<uint8_t>(text[static_cast<std::size_t>(row)]);
-        screen_put_cell(static_cast<uint8_t>(row), static_cast<uint8_t>(col), static_cast<uint16_t>(attr << 8 | ch));
+        screen_put_cell(static_cast<uint8_t>(row), static_cast<uint8_t>(col), cell_make(ch, attr));
     }
 }
 
@@ -101,7 +105,20 @@ void lines_restore(const SavedLines& saved) {
     for (int i = 0; i < saved.col_count; ++i) column_restore(saved.cols[i], saved.col_cells[i]);
 }
 
-void step_wait(uint32_t us) { delay_us(static_cast<uint16_t>(us >> 16), static_cast<uint16_t>(us & 0xFFFF)); }
+// What Ctrl+C must put back while a display runs: the saved lines and,
+// for the rolling bar, the row under it.
+struct Interrupted {
+    const SavedLines* saved = nullptr;
+    const RowBuffer* under = nullptr;
+    int under_row = 0;
+};
+Interrupted g_interrupted;
+
+void interrupted_restore() {
+    if (g_interrupted.under) row_restore(g_interrupted.under_row, *g_interrupted.under);
+    if (g_interrupted.saved) lines_restore(*g_interrupted.saved);
+    cursor_show();
+}
 
 }  // namespace
 
@@ -152,14 +169,24 @@ void display_run(const Plan& plan) {
     SavedLines saved = lines_save(plan);
     bool rolling = plan.mode == ScrollMode::kRoll;
     Motion motion = motion_start(plan.mode, plan.direction, length);
+    RowBuffer under{};
+    g_interrupted = {&saved, nullptr, 0};
+    machine_on_interrupt(interrupted_restore);
     while (key_poll() == 0) {
-        RowBuffer under{};
-        if (rolling) under = row_save(motion.row);
+        if (rolling) {
+            under = row_save(motion.row);
+            g_interrupted.under = &under;
+            g_interrupted.under_row = motion.row;
+        }
         display_frame_draw(plan, attr, motion);
-        step_wait(plan.step_wait_us);
-        if (rolling) row_restore(motion.row, under);
+        delay_us(plan.step_wait_us);
+        if (rolling) {
+            row_restore(motion.row, under);
+            g_interrupted.under = nullptr;
+        }
         motion_advance(&motion, plan.mode, plan.direction, length);
     }
+    machine_on_interrupt(nullptr);
     lines_restore(saved);
 }
 

@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include "command_line.h"
+#include "common/cursor.h"
 #include "common/screen.h"
 #include "display.h"
 #include "settings.h"

@@ -2,6 +2,8 @@
 // console (standard error), so redirecting standard output hides nothing.
 #include "usage.h"
 
+#include "common/cursor.h"
+#include "common/key.h"
 #include "common/screen.h"
 #include "settings.h"
 

@@ -41,7 +41,7 @@ bool serial_port_present(int n) {
     return type >> value && value != 0;
 }
 
-uint16_t video_bits() { return bios_data_area()[0x49] == 7 ? 0x30 : 0x20; }
+uint16_t video_bits() { return bios_data_area()[kBdaMode] == 7 ? 0x30 : 0x20; }
 
 uint16_t equipment_word(int floppies, int serial_ports, int printers) {
     uint16_t word = 0x0002 | video_bits();

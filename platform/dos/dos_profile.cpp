@@ -11,6 +11,7 @@
 
 #include "platform/dos/drive_map.h"
 #include "platform/host_services.h"
+#include "platform/setup_error.h"
 
 namespace {
 
@@ -23,9 +24,7 @@ std::string profile_text(const char* name) {
 
 // A malformed profile variable stops the run before anything is drawn.
 [[noreturn]] void profile_error(const char* name, const std::string& value, const std::string& reason = "") {
-    std::fprintf(stderr, "%s: %s: cannot use \"%s\"%s%s\n", machine_program_name(), name, value.c_str(),
-                 reason.empty() ? "" : ": ", reason.c_str());
-    std::exit(125);
+    setup_error(std::string(name) + ": cannot use \"" + value + "\"" + (reason.empty() ? "" : ": ") + reason);
 }
 
 bool parse_number(const std::string& text, uint64_t limit, uint64_t* number) {

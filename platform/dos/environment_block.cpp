@@ -13,6 +13,7 @@
 
 #include "platform/dos/environment_handoff.h"
 #include "platform/host_services.h"
+#include "platform/setup_error.h"
 #include "platform/machine.h"
 #include "platform/report.h"
 
@@ -37,8 +38,7 @@ uint16_t block_size() {
     errno = 0;
     unsigned long size = std::strtoul(text, &end, 10);
     if (errno != 0 || *end != 0 || text[0] == '-' || size == 0) {
-        std::fprintf(stderr, "%s: BATKIT_ENVSIZE: cannot use \"%s\"\n", machine_program_name(), text);
-        std::exit(125);
+        setup_error(std::string("BATKIT_ENVSIZE: cannot use \"") + text + "\"");
     }
     size = std::min((size + 15) / 16 * 16, kLargestSize);
     return static_cast<uint16_t>(size);

@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +20,36 @@ std::string screen_path_key(const std::string& tty_name, long session) {
     }
     if (key.empty()) key = "tty";
     return key + ".s" + std::to_string(session);
+}
+
+namespace {
+
+// The session of a screen file's name ("pts-3.s1234", or a save's
+// leftover "pts-3.s1234.Ab12Cd"); 0 for a name that is not one of ours.
+long session_of(const char* name) {
+    const char* at = std::strstr(name, ".s");
+    if (!at || at == name) return 0;
+    char* end = nullptr;
+    errno = 0;
+    long session = std::strtol(at + 2, &end, 10);
+    if (errno != 0 || end == at + 2 || session <= 0 || (*end != 0 && *end != '.')) return 0;
+    return session;
+}
+
+}  // namespace
+
+void screen_path_remove_stale(const std::string& dir) {
+    DIR* listing = ::opendir(dir.c_str());
+    if (!listing) return;
+    int dir_fd = ::dirfd(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+        long session = session_of(entry->d_name);
+        if (session == 0 || ::kill(static_cast<pid_t>(session), 0) == 0 || errno != ESRCH) continue;
+        struct stat st{};
+        if (::fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(dir_fd, entry->d_name, 0);
+    }
+    ::closedir(listing);
 }
 
 bool screen_path_private_dir(const std::string& dir, std::string* problem) {
@@ -53,5 +86,6 @@ std::string screen_path_default(int tty_fd, std::string* problem) {
         dir = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/batkit-" + std::to_string(::geteuid());
     }
     if (!screen_path_private_dir(dir, problem)) return "";
+    screen_path_remove_stale(dir);
     return dir + "/" + key;
 }

@@ -15,3 +15,8 @@ std::string screen_path_key(const std::string& tty_name, long session);
 
 // Makes sure dir exists as a private directory of this user.
 bool screen_path_private_dir(const std::string& dir, std::string* problem);
+
+// Removes the screen files in dir (and the leftovers of interrupted saves)
+// whose session has ended: its leader process is gone, so the terminal
+// session they were kept for is over and nothing will read them again.
+void screen_path_remove_stale(const std::string& dir);

@@ -132,6 +132,8 @@ void signals_install(int tty_fd, const termios* saved, const termios* raw) {
     }
 }
 
+void signals_set_raw(const termios& raw) { g_raw = raw; }
+
 void signals_uninstall() {
     for (int sig : kQuitSignals) handle(sig, SIG_DFL, 0);
     for (int sig : kCrashSignals) handle(sig, SIG_DFL, 0);

@@ -1,9 +1,9 @@
 // Signals of the terminal backend.
 //
 // SIGINT, SIGTERM, SIGHUP only set a flag and wake the backend through a
-// self-pipe; the backend then ends the run with machine_exit(128 + signal)
-// from ordinary code, so the screen state is saved and the terminal
-// restored as on any other exit. Crash signals (SIGSEGV, SIGBUS, SIGFPE,
+// self-pipe; the backend then ends the run from ordinary code
+// (machine_end_by_signal), so the screen state is saved and the terminal
+// restored as on any other exit before the process dies of the signal. Crash signals (SIGSEGV, SIGBUS, SIGFPE,
 // SIGILL, SIGABRT) restore the terminal from precomputed bytes and the saved
 // modes, then die of the signal. SIGTSTP gives the terminal back before the
 // process stops; SIGCONT takes it again and asks for a full repaint.
@@ -15,6 +15,9 @@
 
 // Installs the handlers. tty_fd may be -1 (no terminal: only the flags).
 void signals_install(int tty_fd, const termios* saved, const termios* raw);
+
+// The modes to take again after SIGCONT (they change with Ctrl+C as a key).
+void signals_set_raw(const termios& raw);
 
 // Puts the default handlers back (the run is over).
 void signals_uninstall();

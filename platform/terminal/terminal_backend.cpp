@@ -8,8 +8,10 @@
 // poll() on the input and the signal self-pipe, and answers the real time
 // that passed so the emulated clock follows.
 // Keys: from the terminal (/dev/tty), else from standard input, through the
-// key decoder; or from BATKIT_KEYS, which replaces the keyboard while the
-// screen is still shown and time still follows real time.
+// key decoder, a byte at a time and only as far as the key a look takes
+// (type-ahead stays for the shell); or from BATKIT_KEYS, which replaces
+// the keyboard while the screen is still shown and time still follows real
+// time. The waiting service sleeps in poll() until a key or its deadline.
 //
 // Variables: TERM (terminfo for keys and colours), COLORTERM and
 // BATKIT_COLORS (vga|ansi) for the colour depth, BATKIT_KEYCODES=FILE (a
@@ -42,6 +44,10 @@
 namespace {
 
 constexpr uint64_t kFrameUs = 1000000 / 60;
+// How long the start waits for the terminal to say where its cursor is.
+constexpr int kCursorQueryMs = 100;
+// Bytes one key look reads at most (a key, or reports passed by before it).
+constexpr int kMostBytesPerLook = 256;
 // Further behind real time than this (the process was stopped, the system
 // was busy): start counting afresh instead of racing to catch up.
 constexpr int64_t kMaxLagNs = 250'000'000;
@@ -105,11 +111,6 @@ RenderFrame frame_of_pc() {
     return frame;
 }
 
-bool key_buffer_has_room() {
-    const PcState& s = pc();
-    return (s.key_tail + 1) % s.keys.size() != s.key_head;
-}
-
 // Is fd the same terminal as the one we draw on?
 bool same_terminal(int fd, int tty) {
     struct stat a{}, b{};
@@ -148,7 +149,10 @@ public:
     }
 
     void run_started() override {
+        // Where the screen can be read back, that gives the cursor too;
+        // elsewhere the terminal is asked where its cursor is.
         bool read_back = screen_read_back(tty_);
+        if (!read_back && tty_ >= 0) cursor_from_terminal();
         renderer_.start(frame_of_pc(), read_back);
         started_ = true;
         origin_ns_ = monotonic_ns();
@@ -171,8 +175,44 @@ public:
             script_->collect(now_us);
             return;
         }
-        input_read();
-        input_decode();
+        input_take_key();
+    }
+
+    bool keys_exhausted() const override {
+        if (script_) return script_->exhausted();
+        return input_ended_ && !decoder_->holding();
+    }
+
+    // Standard input at its end is final: the next look that finds no key
+    // stops the run. A key script keeps the virtual PC's grace.
+    uint64_t exhausted_polling_us() const override { return script_ ? Backend::exhausted_polling_us() : 0; }
+
+    std::optional<uint64_t> keys_idle(uint64_t now_us, uint64_t until_us) override {
+        if (script_) return std::nullopt;  // scripted keys follow the emulated clock
+        for (;;) {
+            check_signals();
+            uint64_t real_us = real_now_us();
+            if (pc_key_pending() || (input_ended_ && !decoder_->holding()))
+                return std::clamp(real_us, now_us, until_us);
+            if (real_us >= until_us) return until_us;
+            int64_t timeout_ms = static_cast<int64_t>((until_us - real_us + 999) / 1000);
+            bool escape_pending = decoder_->holding() && !settled_;
+            if (escape_pending)
+                timeout_ms = std::min<int64_t>(timeout_ms, std::max<int64_t>(0, kKeyEscapeMs - (monotonic_ns() - last_byte_ns_) / 1'000'000));
+            pollfd fds[2] = {{input_ended_ ? -1 : input_, POLLIN, 0}, {signals_wake_fd(), POLLIN, 0}};
+            int ready = ::poll(fds, 2, static_cast<int>(std::min<int64_t>(timeout_ms, 1'000'000)));
+            if (ready > 0 && (fds[1].revents & POLLIN)) {
+                signals_drain();
+                check_signals();
+                present();
+            }
+            if ((ready > 0 && fds[0].revents != 0) || escape_pending) input_take_key();
+        }
+    }
+
+    void clock_rebase(uint64_t now_us) override {
+        int64_t ahead = origin_ns_ + static_cast<int64_t>(now_us) * 1000 - monotonic_ns();
+        if (ahead > 0) origin_ns_ -= ahead;
     }
 
     std::optional<uint64_t> keys_wait(uint64_t now_us) override {
@@ -191,8 +231,7 @@ public:
             check_signals();
             present();
         }
-        int64_t real_us = (monotonic_ns() - origin_ns_) / 1000;
-        return std::max<uint64_t>(now_us, static_cast<uint64_t>(std::max<int64_t>(real_us, 0)));
+        return std::max<uint64_t>(now_us, real_now_us());
     }
 
     void present() override {
@@ -207,6 +246,16 @@ public:
         Renderer copy = renderer_;
         copy.finish(frame, restore);
         signals_set_restore_bytes(restore.data(), restore.size());
+    }
+
+    // Ctrl+C becomes the byte 0x03 (a key) while the interrupt character
+    // is switched off; Ctrl+Z and Ctrl+\\ keep their meaning.
+    void ctrl_c_as_key(bool on) override {
+        if (!raw_on_) return;
+        raw_.c_cc[VINTR] = on ? _POSIX_VDISABLE : saved_.c_cc[VINTR];
+        while (::tcsetattr(tty_, TCSADRAIN, &raw_) != 0 && errno == EINTR) {
+        }
+        signals_set_raw(raw_);
     }
 
     void stdout_write(const char* text, std::size_t length) override {
@@ -254,9 +303,8 @@ public:
         if (tty_ < 0) return "";
         std::string problem;
         std::string path = screen_path_default(tty_, &problem);
-        if (path.empty() && !problem.empty())
-            std::fprintf(stderr, "%s: not keeping the screen between runs: %s\n", pc().program_name.c_str(),
-                         problem.c_str());
+        state_path_ = path;
+        if (path.empty() && !problem.empty()) machine_warn("not keeping the screen between runs: " + problem);
         return path;
     }
 
@@ -269,7 +317,7 @@ public:
 private:
     // Ends the run on SIGINT/SIGTERM/SIGHUP; takes a repaint request.
     void check_signals() {
-        if (int sig = signals_quit_pending(); sig != 0 && !pc().finished) machine_exit(128 + sig);
+        if (int sig = signals_quit_pending(); sig != 0) machine_end_by_signal(sig);
         if (signals_take_repaint()) resize();
     }
 
@@ -278,6 +326,31 @@ private:
         tty_size(tty_, &rows, &cols);
         renderer_.resize(rows, cols);
         renderer_.invalidate();
+    }
+
+    // The PC cursor starts where the terminal's is, so what the program
+    // writes at the cursor, and the prompt after it, follow the shell's
+    // output. Keys typed while the answer is awaited are kept.
+    // A terminal that did not answer is not asked again in its session
+    // (a mark beside its screen file), so the wait is paid once.
+    void cursor_from_terminal() {
+        std::string quiet = state_path_.empty() ? "" : state_path_ + ".quiet";
+        if (!quiet.empty() && ::access(quiet.c_str(), F_OK) == 0) return;
+        int row = 0, col = 0;
+        std::string typed;
+        bool answered = tty_query_cursor(tty_, &row, &col, kCursorQueryMs, &typed);
+        if (!answered && !quiet.empty()) {
+            int fd = ::open(quiet.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd >= 0) ::close(fd);
+        }
+        if (decoder_ && !typed.empty()) {
+            decoder_->feed(typed);
+            last_byte_ns_ = monotonic_ns();
+        }
+        report_late_ = !answered;
+        if (!answered) return;
+        pc().bda[0x51] = static_cast<uint8_t>(std::clamp(row, 0, kScreenRows - 1));
+        pc().bda[0x50] = static_cast<uint8_t>(std::clamp(col, 0, kScreenCols - 1));
     }
 
     // Sleeps until real time reaches the emulated time now_us.
@@ -292,36 +365,60 @@ private:
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) check_signals();
     }
 
-    // Reads what has arrived, without blocking.
-    void input_read() {
-        if (input_ended_) return;
-        char buffer[4096];
-        for (int reads = 0; reads < 4; ++reads) {
-            pollfd fd{input_, POLLIN, 0};
-            if (::poll(&fd, 1, 0) <= 0 || !(fd.revents & (POLLIN | POLLHUP | POLLERR))) return;
-            ssize_t n = ::read(input_, buffer, sizeof buffer);
-            if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-            if (n <= 0) {
-                input_ended_ = true;
-                return;
-            }
-            decoder_->feed(std::string_view(buffer, static_cast<std::size_t>(n)));
-            last_byte_ns_ = monotonic_ns();
-            settled_ = false;
-        }
+    uint64_t real_now_us() const {
+        return static_cast<uint64_t>(std::max<int64_t>(0, (monotonic_ns() - origin_ns_) / 1000));
     }
 
-    // Decodes held bytes into the BIOS buffer while it has room; a lone Esc
-    // counts once the escape time has passed without more bytes.
-    void input_decode() {
-        while (key_buffer_has_room()) {
+    // A key look on the keyboard: while the BIOS buffer is empty, reads the
+    // input a byte at a time until one key is complete. Bytes after that
+    // key stay unread, so what the user typed ahead is still there for the
+    // shell when the program ends.
+    void input_take_key() {
+        if (pc_key_pending()) return;
+        for (int bytes = 0; bytes < kMostBytesPerLook; ++bytes) {
+            if (input_decode_one()) return;
+            if (!input_read_byte()) break;
+        }
+        input_decode_one();
+    }
+
+    // Reads one byte if one has arrived, without blocking. A line feed
+    // from a pipe or file is Enter (a terminal sends CR for Enter).
+    bool input_read_byte() {
+        if (input_ended_) return false;
+        pollfd fd{input_, POLLIN, 0};
+        if (::poll(&fd, 1, 0) <= 0 || !(fd.revents & (POLLIN | POLLHUP | POLLERR))) return false;
+        char byte = 0;
+        ssize_t n = ::read(input_, &byte, 1);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+        if (n <= 0) {
+            input_ended_ = true;
+            return false;
+        }
+        if (byte == '\n' && input_ != tty_) byte = '\r';
+        decoder_->feed(std::string_view(&byte, 1));
+        last_byte_ns_ = monotonic_ns();
+        settled_ = false;
+        return true;
+    }
+
+    // Decodes held bytes until one key goes into the BIOS buffer (true);
+    // bytes that make no PC key are passed by. A lone Esc counts once the
+    // escape time has passed without more bytes.
+    bool input_decode_one() {
+        for (;;) {
             DecodedKey key = decoder_->next();
             if (key.kind == DecodedKey::kNeedMore &&
                 (input_ended_ || monotonic_ns() - last_byte_ns_ >= kKeyEscapeMs * 1'000'000LL))
                 key = decoder_->settle(), settled_ = true;
-            if (key.kind == DecodedKey::kNone || key.kind == DecodedKey::kNeedMore) return;
+            if (key.kind == DecodedKey::kNone || key.kind == DecodedKey::kNeedMore) return false;
+            int row = 0, col = 0;
+            if (report_late_ && tty_cursor_report_at_end(key.bytes, &row, &col) == key.bytes.size()) {
+                report_late_ = false;  // the answer to the start's query, come too late: not a key
+                continue;
+            }
             keycode_log(key);
-            if (key.kind == DecodedKey::kKey) pc_key_push(key.word);
+            if (key.kind == DecodedKey::kKey && pc_key_push(key.word)) return true;
         }
     }
 
@@ -348,9 +445,11 @@ private:
     std::string term_;
     TtyCaps caps_;
     std::string out_;
+    mutable std::string state_path_;  // the terminal's screen file in the state directory ("" for none)
     int tty_ = -1, input_ = -1, keycodes_ = -1;
     termios saved_{}, raw_{};
     bool raw_on_ = false, stdout_is_tty_ = false, started_ = false, input_ended_ = false;
+    bool report_late_ = false;  // the cursor query went unanswered: its answer may still come
     bool settled_ = false;  // held bytes were settled: no escape timeout to wait for until new bytes
     int64_t origin_ns_ = 0, last_byte_ns_ = 0;
     uint64_t frame_index_ = 0;

@@ -6,9 +6,12 @@
 // still start at the left margin.
 #include "tty.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <string_view>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -46,6 +49,59 @@ bool tty_size(int fd, int* rows, int* cols) {
     *rows = ws.ws_row;
     *cols = ws.ws_col;
     return true;
+}
+
+std::size_t tty_cursor_report_at_end(const std::string& bytes, int* row, int* col) {
+    if (bytes.empty() || bytes.back() != 'R') return 0;
+    int numbers[2] = {0, 0};
+    int which = 1;
+    std::size_t digits = 0;
+    for (std::size_t i = bytes.size() - 1; i-- > 0;) {
+        char c = bytes[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 5) return 0;
+            int place = 1;
+            for (std::size_t k = 1; k < digits; ++k) place *= 10;
+            numbers[which] += (c - '0') * place;
+        } else if (c == ';' && which == 1 && digits > 0) {
+            which = 0;
+            digits = 0;
+        } else if (c == '[' && which == 0 && digits > 0 && i > 0 && bytes[i - 1] == '\x1b') {
+            *row = numbers[0];
+            *col = numbers[1];
+            return bytes.size() - (i - 1);
+        } else {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+bool tty_query_cursor(int fd, int* row, int* col, int timeout_ms, std::string* typed) {
+    static constexpr char kQuery[] = "\x1b[6n";
+    if (::write(fd, kQuery, sizeof kQuery - 1) != static_cast<ssize_t>(sizeof kQuery - 1)) return false;
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    std::string bytes;
+    for (;;) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        long waited_ms = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1'000'000;
+        pollfd p{fd, POLLIN, 0};
+        int ready = ::poll(&p, 1, static_cast<int>(std::max(0L, timeout_ms - waited_ms)));
+        if (ready < 0 && errno == EINTR) continue;
+        char byte = 0;
+        if (ready <= 0 || ::read(fd, &byte, 1) != 1) break;
+        bytes += byte;
+        if (std::size_t length = tty_cursor_report_at_end(bytes, row, col)) {
+            typed->append(bytes, 0, bytes.size() - length);
+            --*row;
+            --*col;
+            return true;
+        }
+    }
+    typed->append(bytes);
+    return false;
 }
 
 #ifdef BATKIT_HAVE_TINFO

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <termios.h>
 
 // Opens /dev/tty (so redirected standard input and output do not matter);
@@ -31,3 +32,14 @@ TtyCaps tty_caps(const char* term);
 // Number of colours the terminal type has in terminfo (its "colors"); -1
 // when the type is unknown.
 inline int tty_colors(const char* term) { return tty_caps(term).colors; }
+
+// Asks the terminal where its cursor is (a cursor position report) and
+// waits at most timeout_ms for the answer. Reads a byte at a time, so
+// nothing after the answer is taken; the bytes that came before it (keys
+// typed meanwhile) are added to *typed. Row and column count from 0. False
+// when the terminal did not answer in time.
+bool tty_query_cursor(int fd, int* row, int* col, int timeout_ms, std::string* typed);
+
+// A cursor position report at the end of bytes ("ESC [ row ; col R"): its
+// length, else 0; row and column as sent (from 1).
+std::size_t tty_cursor_report_at_end(const std::string& bytes, int* row, int* col);

@@ -38,7 +38,11 @@ TEST(CommandLine, FormsWithoutCorners) {
         {{}, Action::kUsage, kScreenAttr, nullptr},
         {{"+31"}, Action::kFill, 31, nullptr},
         {{"+0"}, Action::kFill, kScreenAttr, nullptr},
-        {{"+256"}, Action::kFill, kScreenAttr, nullptr},  // low eight bits 0
+        // A colour counts when its number is not 0; its attribute is the low byte.
+        {{"+256"}, Action::kFill, 0x00, nullptr},
+        {{"+512", "/wd"}, Action::kOption, 0x00, "/wd"},
+        {{"/wu", "+256"}, Action::kOption, 0x00, "/wu"},
+        {{"+65536"}, Action::kFill, kScreenAttr, nullptr},  // numbers wrap at 16 bits: 0
         {{"+287"}, Action::kFill, 31, nullptr},
         {{"/hz"}, Action::kOption, kScreenAttr, "/hz"},
         {{"/HZ"}, Action::kOption, kScreenAttr, "/hz"},
@@ -85,6 +89,7 @@ TEST(CommandLine, PartialClearArguments) {
         {{"/prt", "1", "2", "10", "40", "+30"}, true, 30, {1, 2, 10, 40}},
         {{"/prt", "1", "2", "10", "40", "7"}, true, kScreenAttr, {1, 2, 10, 40}},  // no colour: last ignored
         {{"/prt", "+0", "2", "10", "40", "+9"}, true, 9, {0, 2, 10, 40}},          // +0: corners start at it
+        {{"/prt", "+256", "1", "2", "10", "40"}, true, 0x00, {1, 2, 10, 40}},      // not 0: corners after it
         {{"/prt", "5", "10", "5", "20"}, false, kScreenAttr, {}},   // single row
         {{"/prt", "5", "10", "6", "10"}, false, kScreenAttr, {}},   // single column
         {{"/prt", "6", "0", "5", "79"}, false, kScreenAttr, {}},    // top below bottom

@@ -37,11 +37,6 @@ std::string first_not_blank(const json& r, int attr) {
     return "";
 }
 
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 void expect_cursor(const json& r, int row, int col, const std::string& where) {
     EXPECT_EQ(r["cursor"]["row"], row) << where;
     EXPECT_EQ(r["cursor"]["col"], col) << where;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "common/argfile.h"
+#include "common/cursor.h"
 #include "common/screen.h"
 #include "menu/settings.h"
 #include "message/settings.h"
@@ -49,12 +51,25 @@ struct TempFile {
     }
 };
 
-ArgfileStatus read_text(const std::string& contents, const char* label, ArgumentList* list) {
-    std::FILE* f = std::tmpfile();
-    std::fwrite(contents.data(), 1, contents.size(), f);
-    std::rewind(f);
-    ArgfileStatus status = argfile_read(f, label, list);
-    std::fclose(f);
+// File contents in memory, counting the bytes the reader asked for.
+struct MemorySource {
+    const std::string& contents;
+    std::size_t at = 0;
+
+    static long read(void* context, char* buffer, std::size_t bytes) {
+        auto* self = static_cast<MemorySource*>(context);
+        std::size_t n = std::min(bytes, self->contents.size() - self->at);
+        self->contents.copy(buffer, n, self->at);
+        self->at += n;
+        return static_cast<long>(n);
+    }
+};
+
+ArgfileStatus read_text(const std::string& contents, const char* label, ArgumentList* list,
+                        std::size_t* bytes_read = nullptr) {
+    MemorySource source{contents};
+    ArgfileStatus status = argfile_read(ArgfileSource{MemorySource::read, &source}, label, list);
+    if (bytes_read) *bytes_read = source.at;
     return status;
 }
 
@@ -152,6 +167,22 @@ TEST(ArgfileRead, BinaryContentStaysWithinTheLimits) {
         ASSERT_LE(list.count, 54);
         for (int i = 1; i < list.count; ++i) EXPECT_LE(std::string(list.values[i]).size(), 70u);
     }
+}
+
+// A list is read only as far as it goes: a large file whose label stands
+// at the top costs what a small one does.
+TEST(ArgfileRead, StopsReadingWhereTheListEnds) {
+    std::string big = "@TOP\nFirst\nSecond\n@REST\n" + std::string(10 << 20, 'x') + "\n";
+    ArgumentList list{};
+    std::size_t bytes = 0;
+    EXPECT_EQ(read_text(big, "@top", &list, &bytes), ArgfileStatus::kLoaded);
+    EXPECT_EQ(texts(list), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_LE(bytes, 8192u);
+    // A list that fills its 53 places ends there too, without a next label.
+    std::string long_list = "@L\n" + lines(60, "a") + std::string(10 << 20, 'y');
+    EXPECT_EQ(read_text(long_list, "@L", &list, &bytes), ArgfileStatus::kLoaded);
+    EXPECT_EQ(list.count, 54);
+    EXPECT_LE(bytes, 8192u);
 }
 
 // Loading by the command-line argument: the name is the text before the

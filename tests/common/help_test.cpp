@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "clear/settings.h"
+#include "common/cursor.h"
 #include "common/help.h"
 #include "common/screen.h"
 #include "info/settings.h"
@@ -68,11 +69,6 @@ Display usage_run(const UsageSettings* program, uint8_t attribute, const std::st
 
 Display chart_run(const ChartSettings& program, uint8_t attribute, uint8_t mode = 3, const std::function<void()>& prepare = {}) {
     return display_run("", mode, prepare, [&program, attribute] { show_color_chart(program, attribute); });
-}
-
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
 }
 
 std::string rule(int width) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/cursor.h"
+#include "common/key.h"
 #include "common/random.h"
 #include "common/saver.h"
 #include "common/screen.h"

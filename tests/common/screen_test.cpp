@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "common/cursor.h"
+#include "common/key.h"
 #include "common/screen.h"
+#include "common/text.h"
 #include "platform/pc.h"
 #include "support/test_machine.h"
 

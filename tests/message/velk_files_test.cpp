@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -77,6 +78,40 @@ TEST(VelkFiles, ArgumentFileWithLabels) {
     ProgramRun plain = run_program("velk", {file}, keys("<snap>n"));
     EXPECT_EQ(plain.status, 0);
     EXPECT_NE(window_text(plain.report["snaps"][0]).find("First question?"), std::string::npos);
+}
+
+// Argument files are found the way DOS finds files: DOS paths through the
+// drive map, names without regard to case.
+TEST(VelkFiles, ArgumentFileByDosPath) {
+    TempDir dir;
+    mkdir((dir.path + "/menus").c_str(), 0700);
+    dir.write("menus/m.txt", "@MAIN\nIn menus\n@A\nIn menus, A\n");
+    dir.write("m.txt", "@A\nAt the root\n");
+    std::string upper_dir = dir.path;  // "/tmp/velk-files-XXXXXX" as a DOS path, in capitals
+    for (char& c : upper_dir) c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    struct Case {
+        std::string argument;
+        const char* shown;
+    } cases[] = {
+        {"M:\\MENUS\\M.TXT@MAIN", "In menus"},
+        {"m:\\menus\\m.txt@a", "In menus, A"},
+        {"M:m.txt@A", "At the root"},
+        {"M.TXT@a", "At the root"},  // the current directory: the root of M:
+        {"C:" + upper_dir + "\\MENUS\\M.TXT@MAIN", "In menus"},
+        {dir.path + "/MENUS/M.TXT@main", "In menus"},
+    };
+    for (const Case& c : cases) {
+        ProgramOptions options = keys("<snap>x");
+        options.env = {"BATKIT_DRIVES=M=" + dir.path, "BATKIT_CWD=" + dir.path};
+        ProgramRun run = run_program("velk", {c.argument}, options);
+        EXPECT_EQ(run.status, 0) << c.argument << run.stderr_text;
+        ASSERT_EQ(run.report["snaps"].size(), 1u) << c.argument << run.report["console"];
+        EXPECT_NE(window_text(run.report["snaps"][0]).find(c.shown), std::string::npos) << c.argument;
+    }
+    // From the root of the current drive, C: (/) when no drive map is given.
+    ProgramRun rooted = run_program("velk", {upper_dir + "\\M.TXT@a"}, keys("<snap>x"));
+    ASSERT_EQ(rooted.report["snaps"].size(), 1u) << rooted.report["console"];
+    EXPECT_NE(window_text(rooted.report["snaps"][0]).find("At the root"), std::string::npos);
 }
 
 TEST(VelkFiles, BadArgumentFilesEndWithTheirMessages) {

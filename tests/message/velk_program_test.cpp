@@ -28,12 +28,6 @@ ProgramRun velk(const std::vector<std::string>& args, const std::string& keys) {
 
 const Json& snap(const ProgramRun& run, int index) { return run.report["snaps"][index]; }
 
-std::string row_text(const Json& holder, int row, int col, int count) {
-    std::string text;
-    for (int c = col; c < col + count; ++c) text += static_cast<char>(report_char(holder, row, c));
-    return text;
-}
-
 // Every normal end: screen cleared to blanks in the start colour, cursor
 // home and visible.
 void expect_cleared_end(const ProgramRun& run) {
@@ -72,16 +66,16 @@ TEST(VelkProgram, PlainMessageOnTheDefaultColourBackdrop) {
     ASSERT_EQ(run.status, 0) << run.stderr_text;
     const Json& s = snap(run, 0);
     // Backdrop: the first argument tiled with a blank between the copies, in 0x07.
-    EXPECT_EQ(row_text(s, 0, 0, 13), "Hello there H");
+    EXPECT_EQ(report_row_chars(s, 0, 0, 13), "Hello there H");
     EXPECT_EQ(report_attr(s, 0, 0), 0x07);
     // The first argument is the backdrop, so one line of 21 characters:
     // W = 24, H = 5 -> top 9, left 27, bottom 14, right 51.
     expect_window(s, 9, 27, 14, 51, 0x0F);
-    EXPECT_EQ(row_text(s, 10, 28, 23), " Second line is longer ");
+    EXPECT_EQ(report_row_chars(s, 10, 28, 23), " Second line is longer ");
     EXPECT_EQ(report_attr(s, 10, 29), 0x07);
-    EXPECT_EQ(row_text(s, 11, 28, 23), std::string(23, ' '));
-    EXPECT_EQ(row_text(s, 12, 33, 13), "Press Any Key");
-    EXPECT_EQ(row_text(s, 13, 33, 13), "To Continue..");
+    EXPECT_EQ(report_row_chars(s, 11, 28, 23), std::string(23, ' '));
+    EXPECT_EQ(report_row_chars(s, 12, 33, 13), "Press Any Key");
+    EXPECT_EQ(report_row_chars(s, 13, 33, 13), "To Continue..");
     // The shadow keeps the characters under it.
     const std::string tile = "Hello there ";
     EXPECT_EQ(report_char(s, 12, 52), tile[(12 * 80 + 52) % tile.size()]);
@@ -94,13 +88,13 @@ TEST(VelkProgram, DefaultColoursOnColourAndMonochromeScreens) {
     ProgramRun color = velk({"/ask", "Go on?"}, "<snap>y");
     ASSERT_EQ(color.status, 1);
     const Json& c = snap(color, 0);
-    EXPECT_EQ(row_text(c, 0, 0, 13), "* Message *  ");
+    EXPECT_EQ(report_row_chars(c, 0, 0, 13), "* Message *  ");
     EXPECT_EQ(report_attr(c, 0, 0), 0x30);
     // W = 16, H = 3: top 10, left 31.
     expect_window(c, 10, 31, 13, 47, 0x1B);
-    EXPECT_EQ(row_text(c, 11, 37, 6), "Go on?");
+    EXPECT_EQ(report_row_chars(c, 11, 37, 6), "Go on?");
     EXPECT_EQ(report_attr(c, 11, 37), 0x1F);
-    EXPECT_EQ(row_text(c, 12, 37, 6), "(y/n)?");
+    EXPECT_EQ(report_row_chars(c, 12, 37, 6), "(y/n)?");
 
     ProgramOptions mono = on_blue("<snap>x");
     mono.env = {"BATKIT_VIDEO=mono"};
@@ -119,7 +113,7 @@ TEST(VelkProgram, QuestionWithoutLinesAndTheKeysItIgnores) {
     // W = 16, H = 2: top 11, left 31; "(y/n)?" at window row 1, column 6.
     const Json& s = snap(run, 0);
     expect_window(s, 11, 31, 13, 47, 0x1B);
-    EXPECT_EQ(row_text(s, 12, 37, 6), "(y/n)?");
+    EXPECT_EQ(report_row_chars(s, 12, 37, 6), "(y/n)?");
     EXPECT_EQ(snap(run, 1)["screen"], s["screen"]);  // Esc, Enter and x changed nothing
     expect_cleared_end(run);
 
@@ -133,7 +127,7 @@ TEST(VelkProgram, BackdropForms) {
     EXPECT_EQ(report_char(n, 0, 0), 178);
     EXPECT_EQ(report_attr(n, 0, 0), 0x07);
     EXPECT_EQ(report_attr(n, 9, 31), 0x0F);  // the frame in the window attribute
-    EXPECT_EQ(row_text(n, 10, 37, 5), "Ready");
+    EXPECT_EQ(report_row_chars(n, 10, 37, 5), "Ready");
 
     // 4017 = 0x0FB1: character 0xB1, high byte 0x0F ORed into 0x07.
     ProgramRun big_run = velk({"4017", "x"}, "<snap>x");
@@ -143,10 +137,10 @@ TEST(VelkProgram, BackdropForms) {
 
     ProgramRun colour = velk({"+31", "14", "48", "Please", "Wait"}, "<snap>x");
     const Json& c = snap(colour, 0);
-    EXPECT_EQ(row_text(c, 0, 0, 8), "Please P");
+    EXPECT_EQ(report_row_chars(c, 0, 0, 8), "Please P");
     EXPECT_EQ(report_attr(c, 0, 0), 48);
     EXPECT_EQ(report_attr(c, 9, 31), 0x1F);
-    EXPECT_EQ(row_text(c, 10, 38, 4), "Wait");
+    EXPECT_EQ(report_row_chars(c, 10, 38, 4), "Wait");
     EXPECT_EQ(report_attr(c, 10, 38), 0x1E);
 
     // A lone unknown option sets no colours: black on black, character 0.
@@ -201,6 +195,16 @@ TEST(VelkProgram, UsagePagesAndColourChart) {
         EXPECT_NE(report_row(two.report, 5).find("OPTIONS"), std::string::npos) << help;
         EXPECT_NE(report_row(two.report, 17).find("/c, or /color"), std::string::npos) << help;
     }
+    // The last line of page 2 names Esc, between the two arrow groups, as the key that leaves.
+    ProgramRun two = velk({}, "x<snap>x");
+    const Json& page2 = two.report["snaps"][0];
+    int last = 24;
+    while (last > 0 && report_row(page2, last).find_first_not_of(' ') == std::string::npos) --last;
+    std::string prompt = report_row(page2, last);
+    std::size_t right = prompt.find("»»»"), esc_at = prompt.find("ESC"), left = prompt.find("«««");
+    ASSERT_NE(esc_at, std::string::npos) << prompt;
+    EXPECT_LT(right, esc_at) << prompt;
+    EXPECT_LT(esc_at, left) << prompt;
 
     for (const char* chart : {"/c", "/color", "/COLOR"}) {
         ProgramRun run = velk({chart}, "");

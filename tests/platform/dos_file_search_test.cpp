@@ -29,17 +29,30 @@ TEST(DosNameMatches, Wildcards) {
     for (const Case& c : cases) EXPECT_EQ(dos_name_matches(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
 }
 
-TEST(DosFindFirst, SearchAttributesChooseEntries) {
-    char name[] = "/tmp/batkit-find-XXXXXX";
-    fs::path root = fs::canonical(mkdtemp(name));
-    fs::create_directories(root / "Alpha");
-    std::ofstream(root / ".hidden") << "h";
-    std::ofstream(root / "beta.txt") << "bb";
-    std::ofstream(root / "Gamma.TXT") << "ggg";
-    setenv("BATKIT_DRIVES", ("C=" + root.string()).c_str(), 1);
-    setenv("BATKIT_CWD", root.c_str(), 1);
-    dos_services_start(true);
+// A directory of a few entries as drive C:, removed again however the test ends.
+class DosFindFirst : public testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/batkit-find-XXXXXX";
+        root = fs::canonical(mkdtemp(name));
+        fs::create_directories(root / "Alpha");
+        std::ofstream(root / ".hidden") << "h";
+        std::ofstream(root / "beta.txt") << "bb";
+        std::ofstream(root / "Gamma.TXT") << "ggg";
+        setenv("BATKIT_DRIVES", ("C=" + root.string()).c_str(), 1);
+        setenv("BATKIT_CWD", root.c_str(), 1);
+        dos_services_start(true);
+    }
+    void TearDown() override {
+        unsetenv("BATKIT_DRIVES");
+        unsetenv("BATKIT_CWD");
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    fs::path root;
+};
 
+TEST_F(DosFindFirst, SearchAttributesChooseEntries) {
     struct Case {
         std::string pattern;
         uint8_t attributes;
@@ -71,8 +84,4 @@ TEST(DosFindFirst, SearchAttributesChooseEntries) {
     ASSERT_TRUE(dos_find_first("beta.txt", 0, &entry));
     EXPECT_EQ(entry.attributes, 0x20);
     EXPECT_EQ(entry.size, 2u);
-
-    unsetenv("BATKIT_DRIVES");
-    unsetenv("BATKIT_CWD");
-    fs::remove_all(root);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/tty.h"
 
 namespace {
 
@@ -166,3 +167,24 @@ TEST(KeyDecoder, UnknownTerminalTypeStillDecodesCommonSequences) {
 }
 
 }  // namespace
+
+TEST(CursorReport, OnlyAWholeReportAtTheEndIsTaken) {
+    const struct Case {
+        const char* bytes;
+        std::size_t length;
+        int row, col;
+    } cases[] = {
+        {"\x1b[7;12R", 7, 7, 12},          {"ab\x1b[1;1R", 6, 1, 1},  // typed keys before it stay
+        {"\x1b[99999;1R", 10, 99999, 1},   {"\x1b[123456;1R", 0, 0, 0},  // too many digits
+        {"\x1b[;5R", 0, 0, 0},             {"\x1b[5R", 0, 0, 0},          {"[7;12R", 0, 0, 0},
+        {"\x1b[7;12", 0, 0, 0},            {"\x1b[1;2;3R", 0, 0, 0},      {"\x1b[?7;12R", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int row = 0, col = 0;
+        EXPECT_EQ(tty_cursor_report_at_end(c.bytes, &row, &col), c.length) << c.bytes + 1;
+        if (c.length) {
+            EXPECT_EQ(std::make_pair(row, col), std::make_pair(c.row, c.col)) << c.bytes + 1;
+        }
+    }
+}
+

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/screen_file.h"
 #include "platform/terminal/screen_path.h"
+#include "support/test_machine.h"
 
 namespace {
 
@@ -65,10 +67,68 @@ TEST(ScreenFile, BareScreensAndBrokenFiles) {
     rmdir(dir.c_str());
 }
 
+TEST(ScreenFile, OnlyARegularFileIsRead) {
+    // A FIFO would block the open or the read, a link may lead to a
+    // terminal; neither is touched.
+    std::string dir = temp_dir();
+    write_bytes(dir + "/real", std::string(4000, 'x'));
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    ASSERT_EQ(symlink((dir + "/real").c_str(), (dir + "/link").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/tty", (dir + "/tty").c_str()), 0);
+    ASSERT_EQ(mkdir((dir + "/dir").c_str(), 0700), 0);
+    ScreenState state;
+    for (const char* path : {"/fifo", "/link", "/tty", "/dir"})
+        EXPECT_EQ(screen_file_load(dir + path, &state), ScreenLoad::kNotRegular) << path;
+    EXPECT_EQ(screen_file_load("/dev/null", &state), ScreenLoad::kNotRegular);
+    for (const char* name : {"/real", "/fifo", "/link", "/tty"}) std::remove((dir + name).c_str());
+    rmdir((dir + "/dir").c_str());
+    rmdir(dir.c_str());
+}
+
+TEST(ScreenFile, ARunGoesOnWithoutAScreenThatIsNoRegularFile) {
+    std::string dir = temp_dir();
+    std::string fifo = dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ProgramOptions options;
+    options.env = {"BATKIT_SCREEN=" + fifo};
+    ProgramRun run = run_program("fenk", {"+31"}, options);
+    EXPECT_EQ(run.status, 0) << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find("it is not a regular file"), std::string::npos) << run.stderr_text;
+    struct stat st{};
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "nothing is saved over it";
+    std::remove(fifo.c_str());
+    rmdir(dir.c_str());
+}
+
 TEST(ScreenPath, KeyNamesTheTerminalAndSession) {
     EXPECT_EQ(screen_path_key("/dev/pts/3", 1234), "pts-3.s1234");
     EXPECT_EQ(screen_path_key("/dev/tty1", 7), "tty1.s7");
     EXPECT_EQ(screen_path_key("/dev/../x", 1), "---x.s1") << "no path separators or dots survive";
+}
+
+TEST(ScreenPath, FilesOfEndedSessionsAreRemoved) {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);  // a session leader that is gone
+    std::string dead = std::to_string(child), alive = std::to_string(getsid(0));
+    std::string dir = temp_dir();
+    const struct {
+        std::string name;
+        bool kept;
+    } files[] = {
+        {"pts-1.s" + dead, false}, {"pts-1.s" + dead + ".Ab12Cd", false},  // a save's leftover
+        {"pts-2.s" + alive, true}, {"notes.txt", true}, {"pts-3.sx" + dead, true},
+    };
+    for (const auto& f : files) write_bytes(dir + "/" + f.name, "x");
+    screen_path_remove_stale(dir);
+    for (const auto& f : files) {
+        struct stat st{};
+        EXPECT_EQ(stat((dir + "/" + f.name).c_str(), &st) == 0, f.kept) << f.name;
+        std::remove((dir + "/" + f.name).c_str());
+    }
+    rmdir(dir.c_str());
 }
 
 TEST(ScreenPath, OnlyAPrivateDirectoryOfThisUserIsUsed) {

@@ -5,15 +5,14 @@
 // look comes before every frame, so at a look n frames have been shown,
 // where n is the snap time divided by the step wait (the drawing itself
 // costs a few microseconds a frame); the last of them was drawn n - 1
-// steps after the start.
+// steps after the start. The expected positions in the tables are worked
+// out by hand from those counts.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "scroll/command_line.h"
-#include "scroll/cycle.h"
-#include "scroll/motion.h"
 #include "support/test_machine.h"
 
 using namespace pellivan;
@@ -30,10 +29,13 @@ std::vector<uint8_t> screen_patterned() {
     return screen;
 }
 
-std::string row_chars(const nlohmann::json& holder, int row, int from = 0, int to = 80) {
+// `count` characters of the message cycle (the message and one cell of
+// character 0, repeated) from position `position`.
+std::string cycle_of(const std::string& message, int position, int count) {
+    std::string cycle = message + '\0';
     std::string text;
-    for (int col = from; col < to; ++col) text += static_cast<char>(report_char(holder, row, col));
-    return text;
+    while (text.size() < cycle.size() + static_cast<std::size_t>(count)) text += cycle;
+    return text.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(count));
 }
 
 std::string column_chars(const nlohmann::json& holder, int col, int from = 0, int to = 25) {
@@ -69,33 +71,50 @@ std::string screen_text(const nlohmann::json& holder) {
 
 // Each mode and direction, from a patterned screen: the lines after n
 // frames, the message colour, and the screen exactly as it was after the key.
+//
+// How the positions follow (P = message length + 1, the cycle's period):
+// a line moving left starts at 0 and steps +1, one moving right starts at
+// the last character and steps -1, modulo P; alternating lines begin to the
+// right and turn every 81 frames. "/tb" and "/lr" alternate by running the
+// two lines against each other; "/peri" runs row 0 and column 79 from
+// `first`, row 24 and column 0 from `second`, the other way round.
 TEST(PellivanProgram, DrawsEachModeAfterNFramesAndPutsTheScreenBack) {
     const std::string long_text = std::string(150, 'q') + "END";
     struct Case {
         std::vector<std::string> args;
         ScrollMode mode;
-        Direction direction;
         std::string message;
         int line;
         const char* wait;
-        int attr;  // -1: the attribute of the patterned screen at the mode's cell
+        int attr;    // -1: the attribute of the patterned screen at the mode's cell
+        int first;   // cycle position of the first line in the snap
+        int second;  // and of the second line ("/tb", "/lr", "/peri")
     } cases[] = {
-        {{"/row", "30", "R", "3", "Hello"}, ScrollMode::kRow, Direction::kRight, "Hello", 3, "1s", -1},
-        {{"/row", "+30", "30", "L", "3", "Hello"}, ScrollMode::kRow, Direction::kLeft, "Hello", 3, "1s", 30},
-        {{"/row", "30", "99", long_text}, ScrollMode::kRow, Direction::kAlternate, long_text, 24, "3500ms", -1},
-        {{"/col", "20", "l", "200", "Column"}, ScrollMode::kCol, Direction::kLeft, "Column", 79, "2s", -1},
-        {{"/col", "25", "R", "7", "X"}, ScrollMode::kCol, Direction::kRight, "X", 7, "1s", -1},
-        {{"/col", "30", "a", "Up"}, ScrollMode::kCol, Direction::kAlternate, "Up", 0, "3s", -1},
-        {{"/tb", "30", "R", "Both"}, ScrollMode::kTopBottom, Direction::kRight, "Both", 0, "1s", -1},
-        {{"/tb", "30", "L", "Both"}, ScrollMode::kTopBottom, Direction::kLeft, "Both", 0, "1s", -1},
-        {{"/tb", "+0x70", "30", "Against"}, ScrollMode::kTopBottom, Direction::kAlternate, "Against", 0, "4s", -1},
-        {{"/lr", "30", "Sides"}, ScrollMode::kLeftRight, Direction::kAlternate, "Sides", 0, "1s", -1},
-        {{"/lr", "+112", "30", "l", "Sides"}, ScrollMode::kLeftRight, Direction::kLeft, "Sides", 0, "1s", 112},
-        {{"/peri", "30", "R", "Clockwise"}, ScrollMode::kPerimeter, Direction::kRight, "Clockwise", 0, "1s", -1},
-        {{"/peri", "30", "L", "Anti"}, ScrollMode::kPerimeter, Direction::kLeft, "Anti", 0, "1s", -1},
-        {{"/peri", "30", "Z"}, ScrollMode::kPerimeter, Direction::kAlternate, "Z", 0, "3500ms", -1},
-        {{"/peri", "30", long_text}, ScrollMode::kPerimeter, Direction::kAlternate, long_text, 0, "1s", -1},
-        {{"/pauz", "30"}, ScrollMode::kPause, Direction::kAlternate, kPauseMessage, 24, "3s", -1},
+        // 33 024 us a frame: 31 frames by 1 s, 30 steps: 30 mod 6 = 0 from 4.
+        {{"/row", "30", "R", "3", "Hello"}, ScrollMode::kRow, "Hello", 3, "1s", -1, 4, 0},
+        {{"/row", "+30", "30", "L", "3", "Hello"}, ScrollMode::kRow, "Hello", 3, "1s", 30, 0, 0},
+        // 106 frames: 81 steps right from 152, then 24 to the left.
+        {{"/row", "30", "99", long_text}, ScrollMode::kRow, long_text, 24, "3500ms", -1, 95, 0},
+        // 363 264 us a frame: 6 frames by 2 s, 5 steps left from 0.
+        {{"/col", "20", "l", "200", "Column"}, ScrollMode::kCol, "Column", 79, "2s", -1, 5, 0},
+        // 198 144 us a frame: 6 frames, 5 steps right from 0 in a cycle of 2.
+        {{"/col", "25", "R", "7", "X"}, ScrollMode::kCol, "X", 7, "1s", -1, 1, 0},
+        // 91 frames: 81 steps right from 1, then 9 left: (1 - 81 + 9) mod 3.
+        {{"/col", "30", "a", "Up"}, ScrollMode::kCol, "Up", 0, "3s", -1, 1, 0},
+        {{"/tb", "30", "R", "Both"}, ScrollMode::kTopBottom, "Both", 0, "1s", -1, 3, 3},
+        {{"/tb", "30", "L", "Both"}, ScrollMode::kTopBottom, "Both", 0, "1s", -1, 0, 0},
+        // 121 frames, 120 steps: row 0 right from 6 (120 mod 8 = 0), row 24 left from 0.
+        {{"/tb", "+0x70", "30", "Against"}, ScrollMode::kTopBottom, "Against", 0, "4s", -1, 6, 0},
+        {{"/lr", "30", "Sides"}, ScrollMode::kLeftRight, "Sides", 0, "1s", -1, 4, 0},
+        {{"/lr", "+112", "30", "l", "Sides"}, ScrollMode::kLeftRight, "Sides", 0, "1s", 112, 0, 0},
+        {{"/peri", "30", "R", "Clockwise"}, ScrollMode::kPerimeter, "Clockwise", 0, "1s", -1, 8, 0},
+        {{"/peri", "30", "L", "Anti"}, ScrollMode::kPerimeter, "Anti", 0, "1s", -1, 0, 3},
+        // 106 frames in a cycle of 2: 81 steps, then 24 the other way.
+        {{"/peri", "30", "Z"}, ScrollMode::kPerimeter, "Z", 0, "3500ms", -1, 1, 1},
+        // 31 frames: first 152 - 30, second 0 + 30.
+        {{"/peri", "30", long_text}, ScrollMode::kPerimeter, long_text, 0, "1s", -1, 122, 30},
+        // The pause text is 39 long: 91 frames, 81 steps right from 38, 9 left: (38 - 81 + 9) mod 40.
+        {{"/pauz", "30"}, ScrollMode::kPause, kPauseMessage, 24, "3s", -1, 6, 0},
     };
     const std::vector<uint8_t> start = screen_patterned();
     for (const Case& c : cases) {
@@ -109,27 +128,23 @@ TEST(PellivanProgram, DrawsEachModeAfterNFramesAndPutsTheScreenBack) {
         EXPECT_TRUE(run.report["cursor"]["visible"].get<bool>()) << name;
 
         const nlohmann::json& snap = run.report["snaps"][0];
-        uint32_t step = command_line_step_wait_us(std::stoi(c.args[c.args[1][0] == '+' ? 2 : 1]));
-        long frames = static_cast<long>(snap["t_us"].get<uint64_t>() / step);
-        // The last frame shown was drawn after frames - 1 steps.
-        Motion m = motion_after(c.mode, c.direction, static_cast<int>(c.message.size()), frames - 1);
-        auto first = [&](int count) { return cycle_text(c.message, m.first, count); };
-        auto second = [&](int count) { return cycle_text(c.message, m.second, count); };
+        auto first = [&](int count) { return cycle_of(c.message, c.first, count); };
+        auto second = [&](int count) { return cycle_of(c.message, c.second, count); };
         switch (c.mode) {
             case ScrollMode::kRow:
-            case ScrollMode::kPause: EXPECT_EQ(row_chars(snap, c.line), first(80)) << name; break;
+            case ScrollMode::kPause: EXPECT_EQ(report_row_chars(snap, c.line), first(80)) << name; break;
             case ScrollMode::kCol: EXPECT_EQ(column_chars(snap, c.line), first(25)) << name; break;
             case ScrollMode::kTopBottom:
-                EXPECT_EQ(row_chars(snap, 0), first(80)) << name;
-                EXPECT_EQ(row_chars(snap, 24), second(80)) << name;
+                EXPECT_EQ(report_row_chars(snap, 0), first(80)) << name;
+                EXPECT_EQ(report_row_chars(snap, 24), second(80)) << name;
                 break;
             case ScrollMode::kLeftRight:
                 EXPECT_EQ(column_chars(snap, 0), first(25)) << name;
                 EXPECT_EQ(column_chars(snap, 79), second(25)) << name;
                 break;
             case ScrollMode::kPerimeter:
-                EXPECT_EQ(row_chars(snap, 0), first(80)) << name;
-                EXPECT_EQ(row_chars(snap, 24), second(80)) << name;
+                EXPECT_EQ(report_row_chars(snap, 0), first(80)) << name;
+                EXPECT_EQ(report_row_chars(snap, 24), second(80)) << name;
                 EXPECT_EQ(column_chars(snap, 79, 1, 24), first(24).substr(1)) << name;
                 EXPECT_EQ(column_chars(snap, 0, 1, 24), second(24).substr(1)) << name;
                 break;
@@ -154,10 +169,10 @@ TEST(PellivanProgram, FirstFrameOfARowMovingRight) {
     options.keys = "<snap><snap>x";
     ProgramRun run = run_program("pellivan", {"/row", "R", "3", "Hello"}, options);
     ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(row_chars(run.report["snaps"][0], 3), std::string(80, ' ')) << "nothing is drawn before the first look";
+    EXPECT_EQ(report_row_chars(run.report["snaps"][0], 3), std::string(80, ' ')) << "nothing is drawn before the first look";
     std::string expected = std::string("o\0", 2);
     while (expected.size() < 80) expected += std::string("Hello\0", 6);
-    EXPECT_EQ(row_chars(run.report["snaps"][1], 3), expected.substr(0, 80));
+    EXPECT_EQ(report_row_chars(run.report["snaps"][1], 3), expected.substr(0, 80));
     EXPECT_EQ(report_attr(run.report["snaps"][1], 3, 1), 0x07) << "the separator has the message colour";
 }
 
@@ -173,8 +188,8 @@ TEST(PellivanProgram, AlternateTurnsAfter81Frames) {
         options.keys = std::string("<wait ") + c.wait + "><snap><snap>x";
         ProgramRun run = run_program("pellivan", {"/row", "30", "5", "Alternating"}, options);
         ASSERT_EQ(run.status, 0) << c.wait;
-        std::string before = row_chars(run.report["snaps"][0], 5);
-        std::string after = row_chars(run.report["snaps"][1], 5);
+        std::string before = report_row_chars(run.report["snaps"][0], 5);
+        std::string after = report_row_chars(run.report["snaps"][1], 5);
         if (c.rightward) EXPECT_EQ(after.substr(1), before.substr(0, 79)) << c.wait << ": moved right";
         else EXPECT_EQ(after.substr(0, 79), before.substr(1)) << c.wait << ": moved left";
     }
@@ -213,7 +228,7 @@ TEST(PellivanProgram, PauseShowsItsTextTwiceOnRow24) {
     options.keys = "<snap><snap>x";
     ProgramRun run = run_program("pellivan", {"/pauz"}, options);
     ASSERT_EQ(run.status, 0);
-    std::string row = row_chars(run.report["snaps"][1], 24);
+    std::string row = report_row_chars(run.report["snaps"][1], 24);
     std::string text = kPauseMessage;
     EXPECT_EQ(row.substr(0, 2), std::string(" \0", 2)) << "alternate starts moving right, at the last blank";
     EXPECT_EQ(row.substr(2, 39), text);

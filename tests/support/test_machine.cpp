@@ -122,3 +122,14 @@ int hex_byte(const nlohmann::json& lines, int row, int col) {
 
 int report_attr(const nlohmann::json& holder, int row, int col) { return hex_byte(holder["attrs"], row, col); }
 int report_char(const nlohmann::json& holder, int row, int col) { return hex_byte(holder["chars"], row, col); }
+
+std::string report_row_chars(const nlohmann::json& holder, int row, int col, int count) {
+    std::string text;
+    for (int c = col; c < col + count; ++c) text += static_cast<char>(report_char(holder, row, c));
+    return text;
+}
+
+std::string rtrim(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}

@@ -43,3 +43,8 @@ std::vector<uint8_t> screen_filled(uint8_t ch, uint8_t attr);
 std::string report_row(const nlohmann::json& screen_holder, int row);
 int report_attr(const nlohmann::json& screen_holder, int row, int col);
 int report_char(const nlohmann::json& screen_holder, int row, int col);
+// The characters of `count` cells of a report row from `col`, as CP437 bytes.
+std::string report_row_chars(const nlohmann::json& screen_holder, int row, int col = 0, int count = 80);
+
+// The text without its trailing blanks.
+std::string rtrim(std::string text);

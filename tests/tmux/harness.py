@@ -29,6 +29,8 @@ Pane (self.pane in a PaneTest, or `with harness.Pane() as pane:`):
     run(program, *args, env={}, timeout=10)
                                     start and wait for the end: exit status
     wait_done(timeout=10)           exit status of the last start()
+    wait_interrupted(timeout=10)    the same after Ctrl+C (the shell drops the
+                                    rest of an interrupted command line)
     send_keys(*keys)                tmux key names, one at a time ("Escape",
                                     "Up", "F1", "C-c", "M-x", "a")
     type_text(text)                 literal text
@@ -225,6 +227,20 @@ class Pane:
                     return int(text)
             time.sleep(0.02)
         raise AssertionError("the program did not end within %s s; pane:\n%s" % (timeout, "\n".join(self.capture())))
+
+    def wait_interrupted(self, timeout=10):
+        """Exit status of the program started last, after an interrupt: a
+        program that dies of SIGINT makes the shell drop the rest of its
+        command line, so the status is asked for at the prompt."""
+        deadline = time.time() + timeout
+        while self.foreground_pid() is not None:
+            if time.time() >= deadline:
+                raise AssertionError("the program did not end within %s s" % timeout)
+            time.sleep(0.02)
+        if not os.path.exists(self._status_file):
+            self.tmux("send-keys", "-t", "t", "-l", "echo $? > %s" % shlex.quote(self._status_file))
+            self.tmux("send-keys", "-t", "t", "Enter")
+        return self.wait_done(timeout)
 
     def run(self, program, *args, env=None, timeout=10):
         self.start(program, *args, env=env)

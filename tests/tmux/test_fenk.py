@@ -62,7 +62,7 @@ class FenkTest(harness.PaneTest):
         while time.time() < deadline and row_backgrounds(pane.replay())[0] != BLUE:
             time.sleep(0.02)
         pane.send_keys("C-c")
-        self.assertEqual(pane.wait_done(), 130)
+        self.assertEqual(pane.wait_interrupted(), 130)
         self.assertEqual(pane.stty(), before)
         screen = pane.replay()
         self.assertTrue(screen.cursor["visible"])

@@ -10,8 +10,9 @@ import harness
 harness.require_tmux()
 
 # A screen to start from: printable characters that differ from cell to
-# cell, blue rows and green rows, the cursor parked at row 24, column 0
-# (so the shell prompt after the run lands there, away from what is compared).
+# cell, blue rows and green rows. The cursor starts where the terminal has
+# it (row 0, column 0 after the shell's clear), so the prompt after the run
+# lands at the start of row 0.
 ATTRS = (0x1F, 0x2E)
 
 
@@ -43,11 +44,11 @@ class PellivanTest(harness.PaneTest):
     def assert_pattern_back(self):
         self.assertEqual(self.pane.wait_done(), 0)
         lines = self.pane.capture()
-        for row in range(24):
+        self.assertEqual(lines[0][2:], pattern_line(0)[2:], "row 0 is put back (the prompt is at its start)")
+        for row in range(1, 25):
             self.assertEqual(lines[row], pattern_line(row), "row %d is put back" % row)
-        self.assertEqual(lines[24][2:], pattern_line(24)[2:], "row 24 is put back (the prompt is at its start)")
         screen = self.pane.replay()
-        for row, col in ((0, 0), (3, 0), (12, 40), (24, 79), (23, 79)):
+        for row, col in ((0, 40), (3, 0), (12, 40), (24, 79), (23, 79)):
             pc = ATTRS[row % 2]
             self.assertEqual((screen.fg(row, col), screen.bg(row, col)),
                              (harness.ANSI_OF_PC[pc & 15], harness.ANSI_OF_PC[pc >> 4 & 7]), (row, col))

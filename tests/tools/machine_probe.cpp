@@ -6,10 +6,18 @@
 //   machine_probe keys             print the key word of each key on the console until Esc
 //   machine_probe animate FRAMES   count frames on row 0, one every 1/60 s
 //   machine_probe wait             wait for one key
+//   machine_probe idle STEPS US    the waiting service: wait up to STEPS steps of US microseconds
+//                                  for a key; print the steps waited and the key
+//   machine_probe ending           register an ending for Ctrl+C (fills the screen with
+//                                  "ended"), then animate until interrupted
+//   machine_probe ctrlc            Ctrl+C as a key: print key words like "keys" until Esc
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "common/cursor.h"
+#include "common/delay.h"
+#include "common/key.h"
 #include "common/screen.h"
 
 namespace {
@@ -36,8 +44,20 @@ void probe_animate(int frames) {
     for (int i = 0; i < frames; ++i) {
         int length = std::snprintf(text, sizeof text, "frame %d", i + 1);
         screen_put_count(0, 0, length, text, 0x1F);
-        delay_us(0, 16667);
+        delay_us(16667);
     }
+}
+
+void probe_idle(uint32_t steps, uint32_t step_us) {
+    uint32_t waited = key_wait_steps(steps, step_us);
+    uint16_t word = bios_key_ready() ? bios_key_read() : 0;
+    console_printf("waited %u key %04X\n", waited, word);
+}
+
+void probe_ending() {
+    screen_fill(0x2F, ' ');
+    screen_put_count(0, 0, 5, "ended", 0x2F);
+    cursor_move(1, 0);
 }
 
 }  // namespace
@@ -60,8 +80,18 @@ int main(int argc, char** argv) {
     else if (std::strcmp(what, "animate") == 0 && argc > 2) probe_animate(std::atoi(argv[2]));
     else if (std::strcmp(what, "wait") == 0) key_wait();
     else if (std::strcmp(what, "show") == 0) probe_show();
+    else if (std::strcmp(what, "idle") == 0 && argc > 3)
+        probe_idle(static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)),
+                   static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)));
+    else if (std::strcmp(what, "ending") == 0) {
+        machine_on_interrupt(probe_ending);
+        probe_animate(1 << 30);
+    } else if (std::strcmp(what, "ctrlc") == 0) {
+        machine_ctrl_c_as_key(true);
+        probe_keys();
+    }
     else {
-        console_printf("usage: machine_probe fill ATTR | keys | animate FRAMES | wait | show\n");
+        console_printf("usage: machine_probe fill ATTR | keys | animate FRAMES | wait | show | idle STEPS US | ending | ctrlc\n");
         machine_exit(2);
     }
     machine_exit(0);
