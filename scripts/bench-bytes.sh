@@ -64,5 +64,4 @@ print("%-28s %8d bytes" % ("velk message, whole run",
 for effect in ["/c", "/hz", "/vt", "/in", "/out", "/wd", "/wu", "/wl", "/wr"]:
     print("%-28s %8d bytes" % ("fenk " + effect, run([fenk, effect], screen=pattern)))
 print("%-28s %8d bytes" % ("fenk /prt +31 5 5 10 20", run([fenk, "/prt", "+31", "5", "5", "10", "20"])))
-print("%-28s %8d bytes" % ("fenk /prt +31 0 0 0 2", run([fenk, "/prt", "+31", "0", "0", "0", "2"])))
 PY

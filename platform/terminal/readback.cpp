@@ -2,6 +2,8 @@
 // PC cells. Rows and columns from 0; cells row * 80 + col.
 #include "readback.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,7 +85,7 @@ void sgr_apply(Pen& p, std::string_view params) {
     int n = 0, value = 0;
     bool any = false;
     for (char c : params) {
-        if (c >= '0' && c <= '9') value = value * 10 + (c - '0'), any = true;
+        if (c >= '0' && c <= '9') value = std::min(value * 10 + (c - '0'), 99999), any = true;
         else if (n < 32) values[n++] = any ? value : 0, value = 0, any = false;
     }
     if (n < 32) values[n++] = any ? value : 0;
@@ -107,10 +109,12 @@ void sgr_apply(Pen& p, std::string_view params) {
         else if ((v == 38 || v == 48) && i + 1 < n) {
             int& target = v == 38 ? p.fg : p.bg;
             if (values[i + 1] == 5 && i + 2 < n) {
-                target = pc_of_256(values[i + 2]);
+                target = pc_of_256(std::min(values[i + 2], 255));
                 i += 2;
             } else if (values[i + 1] == 2 && i + 4 < n) {
-                target = nearest_vga(static_cast<uint32_t>(values[i + 2] << 16 | values[i + 3] << 8 | values[i + 4]));
+                auto component = [](int v) { return static_cast<uint32_t>(std::min(v, 255)); };
+                target = nearest_vga(component(values[i + 2]) << 16 | component(values[i + 3]) << 8 |
+                                     component(values[i + 4]));
                 i += 4;
             }
         }

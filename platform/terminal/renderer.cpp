@@ -21,6 +21,9 @@ namespace {
 constexpr int kRows = 25, kCols = 80;
 // Longest run of unchanged cells worth rewriting instead of moving over it.
 constexpr int kMaxGap = 12;
+// A diff shorter than this cannot lose to a repaint of the whole screen:
+// the other candidates are only composed above it.
+constexpr std::size_t kSmallDiff = 200;
 
 // ANSI colour number of each PC colour 0-7 (PC blue is 1, ANSI blue is 4).
 constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -33,8 +36,13 @@ constexpr uint32_t kVgaRgb[16] = {
 
 void append_number(std::string& out, int value) {
     char buffer[12];
-    int n = std::snprintf(buffer, sizeof buffer, "%d", value);
-    out.append(buffer, static_cast<std::size_t>(n));
+    char* end = buffer + sizeof buffer;
+    char* p = end;
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do *--p = static_cast<char>('0' + magnitude % 10);
+    while ((magnitude /= 10) != 0);
+    if (value < 0) *--p = '-';
+    out.append(p, static_cast<std::size_t>(end - p));
 }
 
 // CSI with one number (omitted when it is the default 1) and a final byte.
@@ -413,8 +421,8 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
 
     std::string best;
     Emitter best_emitter = emitter_;
-    compose(frame, {last_.cells, known_.data()}, ours.data(), best_emitter, best);
-    if (rows > 0 && cols > 0) {
+    if (any_change) compose(frame, {last_.cells, known_.data()}, ours.data(), best_emitter, best);
+    if (best.size() > kSmallDiff && rows > 0 && cols > 0) {
         // Every cell that is ours afresh, and (when every cell is ours) a
         // clear in the commonest blank followed by what differs from it:
         // kept when shorter than the diff.

@@ -183,6 +183,28 @@ class Pane:
         self.tmux("send-keys", "-t", "t", "Enter")
         self._wait_started()
 
+    def start_line(self, line, env=None):
+        """Runs a shell command line as typed at the prompt (no clear first);
+        {name} stands for the path of build/bin/name. Returns at once."""
+        self._runs += 1
+        self._status_file = os.path.join(self.dir, "status-%d" % self._runs)
+        variables = {"XDG_RUNTIME_DIR": self.runtime}
+        variables.update(env or {})
+        exports = " ".join("export %s=%s;" % (k, shlex.quote(v)) for k, v in variables.items())
+        for name in ("velk", "fenk", "pellivan", "machine_probe"):
+            line = line.replace("{%s}" % name, shlex.quote(program_path(name)))
+        self.tmux("send-keys", "-t", "t", "-l", "%s %s; echo $? > %s" % (exports, line, shlex.quote(self._status_file)))
+        self.tmux("send-keys", "-t", "t", "Enter")
+        self._wait_started()
+
+    def read_back_env(self):
+        """TMUX and TMUX_PANE as tmux sets them in its panes, so a program
+        run from this pane's clean shell can read the pane back."""
+        socket, pid, session = self.tmux("display", "-p", "-t", "t",
+                                         "#{socket_path} #{pid} #{session_id}").split()
+        pane = self.tmux("display", "-p", "-t", "t", "#{pane_id}").strip()
+        return {"TMUX": "%s,%s,%s" % (socket, pid, session.lstrip("$")), "TMUX_PANE": pane}
+
     def _wait_started(self, timeout=5):
         # The shell clears the pane before the program runs; wait for that.
         deadline = time.time() + timeout
