@@ -33,8 +33,10 @@ class ScreenStartTest(harness.PaneTest):
         for name, env in self.modes():
             with self.subTest(name):
                 pane = self.pane
+                # The message is typed as H''i so that the command line
+                # itself never shows the text that is waited for.
                 pane.start_line("{fenk} +31; clear; for i in $(seq 1 20); do echo entry-$i; done; "
-                                "{pellivan} /row 25 R 12 Hi", env)
+                                "{pellivan} /row 25 R 12 H''i", env)
                 pane.wait_text("Hi")
                 lines = pane.capture()
                 self.assertEqual(lines[0], "entry-1", name)
