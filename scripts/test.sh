@@ -38,7 +38,7 @@ fuzz_all() {
     mkdir -p "$corpus"
     if "$target" -seed=1 -runs=50000 -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 \
         "$corpus" >"$corpus.log" 2>&1; then
-      echo "$(basename "$target"): ok ($(grep -o 'stat::number_of_executed_units: [0-9]*' "$corpus.log" | tail -1 || true))"
+      echo "$(basename "$target"): ok ($(grep -o 'Done [0-9]* runs in [0-9]* second' "$corpus.log" | tail -1 || true)s)"
     else
       echo "$(basename "$target"): FAILED"; tail -40 "$corpus.log"; result=1
     fi
