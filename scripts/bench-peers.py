@@ -102,11 +102,11 @@ class Run:
 
 
 def interleave(rounds, subjects, measure):
-    """subjects: {name: spec}; answers {name: [values]} measured in turn."""
+    """subjects: {name: subject}; answers {name: [values]} measured in turn."""
     results = {name: [] for name in subjects}
     for _ in range(rounds):
-        for name, spec in subjects.items():
-            results[name].append(measure(spec))
+        for name, subject in subjects.items():
+            results[name].append(measure(subject))
     return results
 
 
@@ -135,8 +135,8 @@ def base_env():
     return {"TERM": "xterm-256color", "XDG_RUNTIME_DIR": runtime, "LANG": "C.UTF-8"}
 
 
-def measure_startup(spec):
-    argv, key = spec
+def measure_startup(subject):
+    argv, key = subject
     run = Run(argv, base_env())
     run.drain(0.15)
     peak = run.peak_kib()
@@ -145,8 +145,8 @@ def measure_startup(spec):
     return (cpu, peak)
 
 
-def measure_idle(spec):
-    argv, key = spec
+def measure_idle(subject):
+    argv, key = subject
     run = Run(argv, base_env())
     run.drain(0.3)
     before = run.cpu_ns()
@@ -157,8 +157,8 @@ def measure_idle(spec):
     return (after - before) / 1e6
 
 
-def measure_latency(spec):
-    argv, key = spec
+def measure_latency(subject):
+    argv, key = subject
     run = Run(argv, base_env())
     run.drain(0.3)
     latency = run.key_to_exit(key)
@@ -166,8 +166,8 @@ def measure_latency(spec):
     return latency * 1000
 
 
-def measure_bytes(spec):
-    argv, key = spec
+def measure_bytes(subject):
+    argv, key = subject
     run = Run(argv, base_env())
     run.drain(0.3)
     run.key_to_exit(key)
