@@ -1,18 +1,25 @@
 #include "host_options.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "platform/standard_streams.h"
+
+namespace {
+
+[[noreturn]] void answer(const char* name, const std::string& text) {
+    std::exit(standard_output_write(name, text) ? 0 : kOutputFailedStatus);
+}
+
+}  // namespace
 
 void host_options_handle(int argc, char** argv, const HostOptions& options) {
+    standard_streams_reserve();
     if (argc != 2) return;
-    if (std::strcmp(argv[1], "--version") == 0) {
-        std::printf("%s %s (batkit)\n", options.name, BATKIT_VERSION);
-        std::exit(0);
-    }
-    if (std::strcmp(argv[1], "--help") == 0) {
-        std::printf("%s\n\nRun %s without arguments for its usage page on the PC screen, or see man %s.\n",
-                    options.synopsis, options.name, options.name);
-        std::exit(0);
-    }
+    std::string name = options.name;
+    if (std::strcmp(argv[1], "--version") == 0) answer(options.name, name + " " + BATKIT_VERSION + " (batkit)\n");
+    if (std::strcmp(argv[1], "--help") == 0)
+        answer(options.name, std::string(options.synopsis) + "\n\nRun " + name +
+                                 " without arguments for its usage page on the PC screen, or see man " + name + ".\n");
 }

@@ -11,5 +11,7 @@ struct HostOptions {
 };
 
 // Exits with status 0 after answering --help or --version (as the only
-// argument); returns otherwise.
+// argument), or 125 when the answer could not be written (the reason on
+// standard error); returns otherwise. Holds closed standard streams first
+// (standard_streams.h).
 void host_options_handle(int argc, char** argv, const HostOptions& options);

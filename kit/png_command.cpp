@@ -11,66 +11,74 @@
 #include "kit/screen_image.h"
 #include "kit/screen_source.h"
 #include "kit/vga_font.h"
-#include "platform/fd_write.h"
+#include "platform/message_text.h"
+#include "platform/output_file.h"
 
 namespace kit {
 namespace {
 
-// Reports are a few hundred kilobytes with many snaps; more is not a screen.
-constexpr std::size_t kMaxInputBytes = 256u << 20;
+
+// A snap takes about 14 kB of a report: 64 MB holds over 4000 of them.
+// More is not a screen or a report, and is not read.
+constexpr std::size_t kMaxInputBytes = 64u << 20;
+constexpr const char* kTooLarge = "it is too large for a screen or a report";
 
 int fail(const std::string& text) {
     std::fprintf(stderr, "batkit png: %s\n", text.c_str());
     return 1;
 }
 
+// Reads fd to its end, stopping as soon as there is more than a screen or
+// a report can be.
+void input_read_fd(int fd, std::string* bytes, std::string* error) {
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) *error = std::strerror(errno);
+        if (n <= 0) return;
+        bytes->append(buffer, static_cast<std::size_t>(n));
+        if (bytes->size() > kMaxInputBytes) {
+            *error = kTooLarge;
+            return;
+        }
+    }
+}
+
+// A regular file's size is known before reading: one too large is refused
+// at once, and so is a device (/dev/zero, /dev/urandom never end). Standard
+// input and FIFOs are read up to the limit and no further.
 bool input_read(const std::string& path, std::string* bytes, std::string* error) {
-    int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         *error = std::strerror(errno);
         return false;
     }
-    char buffer[65536];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || bytes->size() > kMaxInputBytes) break;
-        bytes->append(buffer, static_cast<std::size_t>(n));
+    struct stat st{};
+    bool known = ::fstat(fd, &st) == 0;
+    if (known && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > kMaxInputBytes) {
+        *error = kTooLarge;
+    } else if (known && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))) {
+        *error = "it is a device, not a screen or a report";
+    } else {
+        if (fd != STDIN_FILENO) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        input_read_fd(fd, bytes, error);
     }
-    int read_errno = errno;
     if (fd != STDIN_FILENO) ::close(fd);
-    if (n < 0) *error = std::strerror(read_errno);
-    else if (bytes->size() > kMaxInputBytes) *error = "it is too large for a screen or a report";
     return error->empty();
 }
 
-// Writes the whole file or, on failure, leaves no part of it behind.
+// Writes the whole file or, on failure, leaves no part of it behind; a FIFO
+// or a device is written in place (output_file.h).
 bool output_write(const std::string& path, const std::string& png, std::string* error) {
-    if (path == "-") {
-        if (!fd_write_all(STDOUT_FILENO, png.data(), png.size())) *error = std::strerror(errno);
-        return error->empty();
-    }
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        *error = std::strerror(errno);
-        return false;
-    }
-    mode_t mask = ::umask(0);  // mkstemp makes 0600; a new file gets what the user's umask allows
-    ::umask(mask);
-    bool ok = fd_write_all(fd, png.data(), png.size()) && ::fchmod(fd, 0666 & ~mask) == 0;
-    int write_errno = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
-    *error = std::strerror(ok ? errno : write_errno);
-    ::unlink(temp.c_str());
-    return false;
+    if (path == "-") return output_fd_put(STDOUT_FILENO, png.data(), png.size(), error);
+    return output_file_write(path, png, OutputRule(), error);
 }
 
 }  // namespace
 
 int png_command_run(const PngOptions& options) {
-    std::string input_name = options.input == "-" ? "standard input" : options.input;
+    std::string input_name = options.input == "-" ? "standard input" : message_quote(options.input);
     if (options.output == "-" && ::isatty(STDOUT_FILENO))
         return fail("standard output is a terminal; name an OUTPUT file or redirect");
     std::string bytes, error;
@@ -82,7 +90,7 @@ int png_command_run(const PngOptions& options) {
     if (!vga_font_load(font_path, &font, &error)) return fail("font " + font_path + ": " + error);
     std::string png = png_file_encode(screen_image_draw(screen, font, options.scale));
     if (png.empty()) return fail("libpng could not encode the picture");
-    std::string output_name = options.output == "-" ? "standard output" : options.output;
+    std::string output_name = options.output == "-" ? "standard output" : message_quote(options.output);
     if (!output_write(options.output, png, &error)) return fail("cannot write " + output_name + ": " + error);
     return 0;
 }

@@ -2,25 +2,32 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "kit/command_line.h"
 #include "kit/png_command.h"
 #include "kit/settings.h"
+#include "platform/standard_streams.h"
 
 namespace kit {
+namespace {
+
+// Help and version: status 1 when they cannot be written, as for any
+// output of batkit's that is lost.
+[[noreturn]] void answer(const std::string& text) { std::exit(standard_output_write("batkit", text) ? 0 : 1); }
+
+}  // namespace
 
 void run(int argc, char** argv) {
+    standard_streams_reserve();
     Plan plan = command_line_decide(argc, argv);
     switch (plan.action) {
     case Action::kHelp:
-        std::fputs(kHelpText, stdout);
-        std::exit(0);
+        answer(kHelpText);
     case Action::kVersion:
-        std::printf("batkit %s\n", kVersion);
-        std::exit(0);
+        answer(std::string("batkit ") + kVersion + "\n");
     case Action::kPngHelp:
-        std::fputs(kPngHelpText, stdout);
-        std::exit(0);
+        answer(kPngHelpText);
     case Action::kPng:
         std::exit(png_command_run(plan.png));
     case Action::kUsageError:

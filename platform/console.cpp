@@ -109,6 +109,16 @@ void console_printf(const char* format, ...) {
     va_end(args);
 }
 
+namespace {
+std::string g_stdout_problem;
+}
+
+void stdout_write_failed(const std::string& problem) {
+    if (g_stdout_problem.empty()) g_stdout_problem = problem;
+}
+
+const std::string& stdout_write_problem() { return g_stdout_problem; }
+
 void stdout_write(const char* text, std::size_t length) {
     pc().stdout_text.append(text, length);
     pc().backend->stdout_write(text, length);

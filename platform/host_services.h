@@ -9,8 +9,10 @@ void dos_services_start(bool virtual_machine);
 
 // Builds the parent environment block at start; at exit writes what the
 // run set or removed to the hand-off file and adds "env" to the report.
+// environment_finish answers why the hand-off could not be written ("" when
+// it was): the run's answer is then lost and the run fails.
 void environment_start();
-void environment_finish();
+std::string environment_finish();
 
 // Without a hand-off file, values the program would set go to standard
 // output when it is not the terminal (and bells go to the terminal then);

@@ -16,10 +16,12 @@
 
 #include "host_services.h"
 #include "key_script.h"
+#include "message_text.h"
 #include "pc.h"
 #include "report.h"
 #include "screen_file.h"
 #include "setup_error.h"
+#include "standard_streams.h"
 #include "sound/sound_kit.h"
 #include "terminal/console_locks.h"
 
@@ -174,6 +176,7 @@ void (*g_interrupt_ending)() = nullptr;
 bool g_ending_interrupt = false;
 std::vector<std::string> g_warnings;
 bool g_warnings_written = false;
+bool g_output_lost = false;
 
 void warnings_write() {
     g_warnings_written = true;
@@ -190,12 +193,17 @@ void machine_finish(int status) {
     s.exit_status = status & 0xFF;
     if (s.backend) s.backend->present();
     sound_kit_finish();  // the speaker falls silent and the device is released on every way out
-    if (!g_screen_path.empty() && !screen_file_save(g_screen_path, screen_state_capture()))
-        machine_warn("could not save the screen to " + g_screen_path + ": " + std::strerror(errno));
-    environment_finish();
+    std::string problem;
+    if (!g_screen_path.empty() && !screen_file_save(g_screen_path, screen_state_capture(), &problem))
+        machine_warn("could not save the screen to " + message_quote(g_screen_path) + ": " + problem);
+    if (std::string lost = environment_finish(); !lost.empty()) machine_output_lost(lost);
+    if (!stdout_write_problem().empty()) machine_output_lost("cannot write to standard output: " + stdout_write_problem());
+    if (g_output_lost) s.exit_status = kOutputFailedStatus;
     std::string report_path = env_text("BATKIT_REPORT");
-    if (!report_path.empty() && !report_write(report_path))
-        machine_warn("could not write the report to " + report_path + ": " + std::strerror(errno));
+    if (!report_path.empty() && !report_write(report_path, &problem)) {
+        machine_warn("could not write the report to " + message_quote(report_path) + ": " + problem);
+        s.exit_status = kOutputFailedStatus;
+    }
     if (s.backend) s.backend->finish(false);
     warnings_write();
     std::string note = environment_hand_out_note();
@@ -208,6 +216,11 @@ void machine_finish(int status) {
 void machine_warn(const std::string& text) {
     if (g_warnings_written) std::fprintf(stderr, "%s: %s\n", pc().program_name.c_str(), text.c_str());
     else g_warnings.push_back(text);
+}
+
+void machine_output_lost(const std::string& text) {
+    g_output_lost = true;
+    machine_warn(text);
 }
 
 void machine_exit(int status) {

@@ -67,6 +67,17 @@ void pc_update_ticks();
 // Does nothing while such an ending is already under way.
 void machine_end_by_signal(int sig);
 
+// Text the run wrote to the real standard output was lost (a full disk, a
+// closed descriptor): the first reason is kept, and the run ends with
+// kOutputFailedStatus saying it. Bells that were lost do not count.
+void stdout_write_failed(const std::string& problem);
+const std::string& stdout_write_problem();
+
+// An output the user asked for (the hand-off, the report, the sound file)
+// was lost: the text is shown like a warning, and the run ends with
+// kOutputFailedStatus instead of its own status.
+void machine_output_lost(const std::string& text);
+
 // A warning for the user's standard error, written once the terminal is
 // restored at exit, where it stays readable (drawing would paint over it).
 void machine_warn(const std::string& text);

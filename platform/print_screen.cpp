@@ -2,7 +2,8 @@
 // the screen on the printer at LPT1; here the same lines, as UTF-8, go to
 // a file (BATKIT_PRN) or to the printer spool. Where they go is chosen in
 // this order:
-//   1. BATKIT_PRN names a file: the print-out is appended to it.
+//   1. BATKIT_PRN names a file: the print-out is appended to it (a regular
+//      file, a FIFO or a character device; never through a link).
 //   2. The virtual PC: the print-out is only recorded in the report.
 //   3. The spool: `lp -s`, else `lpr`, found on the PATH, reading the
 //      print-out from an unlinked temporary file (no pipe, so a spooler
@@ -20,6 +21,8 @@
 
 #include "cp437.h"
 #include "fd_write.h"
+#include "message_text.h"
+#include "output_file.h"
 #include "pc.h"
 #include "report.h"
 
@@ -54,15 +57,15 @@ void printout_record(const std::string& text) {
 }
 
 bool file_append(const char* path, const std::string& text, std::string* problem) {
-    int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) {
-        *problem = std::string("cannot open ") + path + ": " + std::strerror(errno);
+    OutputFile out;
+    std::string why;
+    if (!output_file_append(path, OutputRule(), false, &out, &why)) {
+        *problem = "cannot open " + message_quote(path) + ": " + why;
         return false;
     }
-    bool ok = fd_write_all(fd, text.data(), text.size());
-    int saved = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) *problem = std::string("cannot write ") + path + ": " + std::strerror(saved ? saved : errno);
+    bool ok = output_file_put(out, text.data(), text.size(), &why);
+    ok = output_file_commit(out, &why) && ok;
+    if (!ok) *problem = "cannot write " + message_quote(path) + ": " + why;
     return ok;
 }
 

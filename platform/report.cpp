@@ -1,11 +1,11 @@
 #include "report.h"
 
-#include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "cp437.h"
+#include "output_file.h"
 #include "pc.h"
 
 namespace {
@@ -74,7 +74,7 @@ void report_record_child(const std::string& command) { g_children.push_back(vali
 
 void report_set_section(const std::string& name, const std::string& json_text) { g_sections[name] = json_text; }
 
-bool report_write(const std::string& path) {
+bool report_write(const std::string& path, std::string* problem) {
     json report = screen_json();
     report["exit"] = pc().exit_status;
     report["mode"] = pc_mode();
@@ -88,9 +88,6 @@ bool report_write(const std::string& path) {
     report["children"] = json::array();
     for (const std::string& child : g_children) report["children"].push_back(json::parse(child));
     for (const auto& [name, text] : g_sections) report[name] = json::parse(text, nullptr, false);
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) return false;
-    std::string text = report.dump(2) + "\n";
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && ok;
+    std::string ignored;
+    return output_file_write(path, report.dump(2) + "\n", OutputRule(), problem ? problem : &ignored);
 }

@@ -8,8 +8,9 @@
 // Remembers the screen as it stands now as the next snap.
 void report_record_snap();
 
-// Writes the report to path; false (with errno) when it cannot be written.
-bool report_write(const std::string& path);
+// Writes the report to path (see output_file.h); false, with *problem
+// saying why, when it cannot be written.
+bool report_write(const std::string& path, std::string* problem = nullptr);
 
 // Remembers a child program the run started (its DOS command text).
 void report_record_child(const std::string& command);

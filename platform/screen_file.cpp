@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "fd_write.h"
+#include "output_file.h"
 #include "pc.h"
 
 namespace {
@@ -57,7 +57,7 @@ ScreenLoad screen_file_parse(const uint8_t* data, std::size_t size, ScreenState*
     return ScreenLoad::kLoaded;
 }
 
-bool screen_file_save(const std::string& path, const ScreenState& state) {
+bool screen_file_save(const std::string& path, const ScreenState& state, std::string* problem) {
     uint8_t buffer[kPageBytes + kTrailerBytes] = {};
     std::memcpy(buffer, state.cells, kPageBytes);
     uint8_t* t = buffer + kPageBytes;
@@ -69,14 +69,12 @@ bool screen_file_save(const std::string& path, const ScreenState& state) {
     t[8] = state.mode;
     t[9] = state.blink ? 1 : 0;
     t[10] = state.page;
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = fd_write_all(fd, buffer, sizeof buffer);
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
-    return false;
+    OutputRule rule;
+    rule.place = OutputPlace::kRegularOnly;
+    rule.new_mode = 0600;
+    std::string ignored;
+    return output_file_write(path, std::string(reinterpret_cast<const char*>(buffer), sizeof buffer), rule,
+                             problem ? problem : &ignored);
 }
 
 ScreenState screen_state_capture() {

@@ -29,8 +29,10 @@ ScreenLoad screen_file_load(const std::string& path, ScreenState* state);
 ScreenLoad screen_file_parse(const uint8_t* data, std::size_t size, ScreenState* state);
 
 // Writes atomically (a temporary file in the same directory, then rename),
-// readable by the owner only. False when it could not be written.
-bool screen_file_save(const std::string& path, const ScreenState& state);
+// a new file readable by the owner only, never through a link, a FIFO or a
+// device (output_file.h). False, with *problem saying why, when it could
+// not be written.
+bool screen_file_save(const std::string& path, const ScreenState& state, std::string* problem = nullptr);
 
 // The machine's current screen as a state, and back.
 ScreenState screen_state_capture();

@@ -33,11 +33,15 @@ fuzz_all() {
   local result=0
   for target in "${targets[@]}"; do
     [ -x "$target" ] || continue
-    local corpus="build-fuzz/corpus/$(basename "$target")"
+    local name corpus seeds=()
+    name=$(basename "$target")
+    corpus="build-fuzz/corpus/$name"
     rm -rf "$corpus"
     mkdir -p "$corpus"
+    # fuzz/seeds/<target>/ holds inputs that once found a fault: run first.
+    [ -d "fuzz/seeds/${name#fuzz_}" ] && seeds=("fuzz/seeds/${name#fuzz_}")
     if "$target" -seed=1 -runs=50000 -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 \
-        "$corpus" >"$corpus.log" 2>&1; then
+        "$corpus" "${seeds[@]}" >"$corpus.log" 2>&1 && ! grep -q "runtime error:" "$corpus.log"; then
       echo "$(basename "$target"): ok ($(grep -o 'Done [0-9]* runs in [0-9]* second' "$corpus.log" | tail -1 || true)s)"
     else
       echo "$(basename "$target"): FAILED"; tail -40 "$corpus.log"; result=1

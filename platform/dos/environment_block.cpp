@@ -15,6 +15,7 @@
 #include "platform/host_services.h"
 #include "platform/setup_error.h"
 #include "platform/machine.h"
+#include "platform/message_text.h"
 #include "platform/report.h"
 
 extern char** environ;
@@ -89,20 +90,21 @@ std::string environment_hand_out_note() {
            "or capture it: value=$(" + machine_program_name() + " ...)\n";
 }
 
-void environment_finish() {
+std::string environment_finish() {
     EnvironmentChanges changes;
     if (g_block.bytes)
         changes = environment_changes(g_start, environment_block_strings(g_block.bytes, g_block.size));
     report_set_section("env", environment_handoff_json(changes));
     if (g_handoff_path.empty()) {
-        if (!environment_hands_out_to_stdout()) return;
+        if (!environment_hands_out_to_stdout()) return "";
         for (const std::string& value : g_handed_out) {
             std::string line = machine_text_to_host(value) + "\n";
             stdout_write(line.data(), line.size());
         }
-        return;
+        return "";
     }
-    if (!environment_handoff_write(g_handoff_path, environment_handoff_script(changes)))
-        std::fprintf(stderr, "%s: could not write the environment to %s: %s\n", machine_program_name(),
-                     g_handoff_path.c_str(), std::strerror(errno));
+    std::string problem;
+    if (!environment_handoff_write(g_handoff_path, environment_handoff_script(changes), &problem))
+        return "could not write the environment to " + message_quote(g_handoff_path) + ": " + problem;
+    return "";
 }

@@ -4,14 +4,12 @@
 #include "platform/dos/environment_handoff.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <unordered_map>
 #include <unordered_set>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "platform/machine.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -93,20 +91,11 @@ std::string environment_handoff_json(const EnvironmentChanges& changes) {
     return section.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-bool environment_handoff_write(const std::string& path, const std::string& text) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t wrote = write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) {
-            int saved = errno;
-            close(fd);
-            errno = saved;
-            return false;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    return close(fd) == 0;
+bool environment_handoff_write(const std::string& path, const std::string& text, std::string* problem) {
+    OutputRule rule;
+    rule.place = OutputPlace::kRegularOnly;
+    rule.owned_by_user = true;
+    rule.new_mode = 0600;
+    std::string ignored;
+    return output_file_write(path, text, rule, problem ? problem : &ignored);
 }

@@ -34,6 +34,7 @@ std::string environment_handoff_script(const EnvironmentChanges& changes);
 // {"set": {NAME: value}, "unset": [NAME...]} with UTF-8 values.
 std::string environment_handoff_json(const EnvironmentChanges& changes);
 
-// Writes text to path (created 0600, truncated, never through a symbolic
-// link); false with errno on failure.
-bool environment_handoff_write(const std::string& path, const std::string& text);
+// Writes text to path, replacing it whole: only a regular file of this
+// user, or a new one (created 0600), never through a symbolic link, a FIFO
+// or a device (output_file.h). False, with *problem saying why, on failure.
+bool environment_handoff_write(const std::string& path, const std::string& text, std::string* problem = nullptr);

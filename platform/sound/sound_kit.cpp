@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "../message_text.h"
 #include "../pc.h"
 #include "../report.h"
 #include "audio_device.h"
@@ -53,7 +54,7 @@ double tick_us() { return 1e6 / g_tick_hz; }
 
 // WAV samples up to emulated time t_us at the pitch sounding now.
 void clock_render_to(uint64_t t_us) {
-    if (!g_clock.wav.file) return;
+    if (g_clock.wav.out.fd < 0) return;
     uint64_t target = (t_us - g_clock.start_us) * kSampleRate / 1000000;
     int16_t buffer[512];
     double hz = sound_speaker_hz(g_clock.player.hz);
@@ -144,6 +145,12 @@ std::string sound_kit_configure(bool virtual_machine) {
     return "BATKIT_SOUND: expected on, off, alsa:DEVICE or wav:FILE, got \"" + text + "\"";
 }
 
+// The sound asked for as a file could not be written: the run says so and fails.
+void wav_lost() {
+    machine_output_lost("BATKIT_SOUND: cannot write " + message_quote(g_wav_path) + ": " + g_clock.wav.problem);
+    g_clock.wav = WavWriter();
+}
+
 int sound_start(uint16_t queue_bytes, uint8_t rate) {
     if (g_started) return kSoundAlreadyStarted;
     if (g_mode == SoundMode::kOff) return kSoundNoDevice;
@@ -153,7 +160,10 @@ int sound_start(uint16_t queue_bytes, uint8_t rate) {
     sound_player_reset(g_clock.player, places);
     g_clock.start_us = clock_now_us();
     if (g_mode == SoundMode::kWav) {
-        if (!wav_writer_open(g_clock.wav, g_wav_path, kSampleRate)) return kSoundNoDevice;
+        if (!wav_writer_open(g_clock.wav, g_wav_path, kSampleRate)) {
+            wav_lost();
+            return kSoundNoDevice;
+        }
     } else if (!g_virtual) {
         {
             std::lock_guard<std::mutex> lock(g_device.mutex);
@@ -171,7 +181,7 @@ int sound_start(uint16_t queue_bytes, uint8_t rate) {
 void sound_stop() {
     if (!g_started) return;
     clock_catch_up();
-    wav_writer_close(g_clock.wav);
+    if (!wav_writer_close(g_clock.wav)) wav_lost();
     if (g_device.open) {
         audio_device_close();
         g_device.open = false;

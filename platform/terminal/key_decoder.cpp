@@ -5,7 +5,9 @@
 #include <termkey.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 
 #include "../key_words.h"
 
@@ -182,6 +184,23 @@ std::size_t key_length(const TermKeyKey& key, std::string_view bytes, std::size_
     return eaten;
 }
 
+// termkey can hand back a key whose type is none of its own (the 8-bit CSI
+// "\x9b=R" gives a number left over from its parameter parsing). The type is
+// read as a plain integer and anything unknown is dropped before any code
+// looks at the key as a TermKeyKey, since loading such an enum is undefined.
+bool type_known(const TermKeyKey& key) {
+    std::underlying_type_t<TermKeyType> raw{};
+    std::memcpy(&raw, &key.type, sizeof raw);
+    switch (raw) {
+        case TERMKEY_TYPE_UNICODE: case TERMKEY_TYPE_FUNCTION: case TERMKEY_TYPE_KEYSYM:
+        case TERMKEY_TYPE_MOUSE: case TERMKEY_TYPE_POSITION: case TERMKEY_TYPE_MODEREPORT:
+        case TERMKEY_TYPE_DCS: case TERMKEY_TYPE_OSC: case TERMKEY_TYPE_UNKNOWN_CSI:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 KeyDecoder::KeyDecoder(const char* term) {
@@ -237,11 +256,12 @@ DecodedKey KeyDecoder::take(int result, const void* key_pointer) {
         return decoded;
     }
     const TermKeyKey& key = *static_cast<const TermKeyKey*>(key_pointer);
-    used = key_length(key, held_, used);
+    bool known = type_known(key);
+    if (known) used = key_length(key, held_, used);
     decoded.bytes = held_.substr(0, used);
     held_.erase(0, used);
     refill();
-    auto word = pc_word(key);
+    auto word = known ? pc_word(key) : std::nullopt;
     decoded.kind = word ? DecodedKey::kKey : DecodedKey::kIgnored;
     decoded.word = word.value_or(0);
     return decoded;

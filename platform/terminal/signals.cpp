@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "../fd_write.h"
+#include "../output_file.h"
 #include "tty.h"
 
 namespace {
@@ -59,8 +60,10 @@ void die_of(int sig) {
 
 void on_quit(int sig) {
     // A second request while the first is still being handled: the run is
-    // stuck somewhere, so leave at once.
-    if (g_quit != 0) die_of(sig);
+    // stuck somewhere, so leave at once. So does the first one that comes
+    // while an output waits for its reader (a FIFO nobody drains): the run
+    // would never come back to look at it.
+    if (g_quit != 0 || output_file_writing()) die_of(sig);
     g_quit = sig;
     wake();
 }

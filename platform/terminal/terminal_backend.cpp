@@ -28,6 +28,8 @@
 #include <unistd.h>
 
 #include "../backend.h"
+#include "../message_text.h"
+#include "../output_file.h"
 #include "../key_script.h"
 #include "../key_words.h"
 #include "../pc.h"
@@ -145,11 +147,22 @@ public:
         stdout_is_tty_ = same_terminal(STDOUT_FILENO, tty_);
         signals_install(tty_, raw_on_ ? &saved_ : nullptr, raw_on_ ? &raw_ : nullptr);
         const char* keycodes = std::getenv("BATKIT_KEYCODES");
-        if (keycodes && *keycodes) keycodes_ = ::open(keycodes, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (keycodes && *keycodes) keycodes_open(keycodes);
     }
 
     ~TerminalBackend() override {
-        if (keycodes_ >= 0) ::close(keycodes_);
+        std::string ignored;
+        if (keycodes_.fd >= 0) output_file_commit(keycodes_, &ignored);
+    }
+
+    // The key-code log is a debugging aid: a file that cannot take it is
+    // named in a warning at exit and the run goes on without it.
+    void keycodes_open(const char* path) {
+        OutputRule rule;
+        rule.new_mode = 0600;
+        std::string problem;
+        if (!output_file_append(path, rule, false, &keycodes_, &problem))
+            machine_warn("BATKIT_KEYCODES: cannot write " + message_quote(path) + ": " + problem);
     }
 
     void run_started() override {
@@ -282,7 +295,8 @@ public:
             return;
         }
         if (!stdout_is_tty_) {
-            fd_write_all(STDOUT_FILENO, text, length);
+            std::string problem;
+            if (!output_fd_put(STDOUT_FILENO, text, length, &problem) && !bells) stdout_write_failed(problem);
             return;
         }
         // Standard output is the screen we draw: a bell rings it, other
@@ -522,7 +536,7 @@ private:
     }
 
     void keycode_log(const DecodedKey& key) {
-        if (keycodes_ < 0) return;
+        if (keycodes_.fd < 0) return;
         std::string line;
         char hex[8];
         for (unsigned char b : key.bytes) {
@@ -535,7 +549,10 @@ private:
         } else {
             line += "-> (no PC key)\n";
         }
-        fd_write_all(keycodes_, line.data(), line.size());
+        std::string problem;
+        if (output_file_put(keycodes_, line.data(), line.size(), &problem)) return;
+        machine_warn("BATKIT_KEYCODES: cannot write " + message_quote(keycodes_.path) + ": " + problem);
+        output_file_commit(keycodes_, &problem);
     }
 
     std::unique_ptr<KeyScript> script_;
@@ -545,7 +562,8 @@ private:
     TtyCaps caps_;
     std::string out_;
     mutable std::string state_path_;  // the terminal's screen file in the state directory ("" for none)
-    int tty_ = -1, input_ = -1, keycodes_ = -1;
+    int tty_ = -1, input_ = -1;
+    OutputFile keycodes_;
     termios saved_{}, raw_{};
     bool raw_on_ = false, stdout_is_tty_ = false, started_ = false, input_ended_ = false;
     bool report_late_ = false;  // the cursor query went unanswered: its answer may still come
