@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "fd_write.h"
+#include "output_file.h"
 #include "pc.h"
 
 namespace {
@@ -137,8 +138,13 @@ void recording_start(RecordClock clock, std::string_view screen_bytes) {
     g_recording.path = path;
     g_recording.clock = clock;
     clock_gettime(CLOCK_MONOTONIC, &g_recording.started);
-    int fd = ::open(path, O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return recording_give_up(error_text());
+    // Added to (never through a link; a FIFO or a device written in place).
+    OutputRule rule;
+    rule.new_mode = 0644;
+    OutputFile out;
+    std::string problem;
+    if (!output_file_append(path, rule, true, &out, &problem)) return recording_give_up(problem);
+    int fd = out.fd;
     g_recording.fd = fd;
     struct stat st{};
     if (::fstat(fd, &st) != 0) return recording_give_up(error_text());

@@ -47,6 +47,7 @@
 #include "../mouse.h"
 #include "mouse_report.h"
 #include "tty.h"
+#include "tty_modes.h"
 
 namespace {
 
@@ -123,6 +124,18 @@ bool same_terminal(int fd, int tty) {
     return tty >= 0 && ::isatty(fd) && ::fstat(fd, &a) == 0 && ::fstat(tty, &b) == 0 && a.st_rdev == b.st_rdev;
 }
 
+// Where the terminal's modes before the first program are kept while
+// programs run on it (tty_modes.h): beside its screen file.
+std::string g_modes_path;
+
+std::string modes_path(int tty) {
+    std::string ignored;
+    std::string screen = screen_path_default(tty, &ignored);
+    return screen.empty() ? "" : screen + ".modes";
+}
+
+void share_modes(termios* saved, const termios& raw) { tty_modes_share(g_modes_path, saved, raw); }
+
 class TerminalBackend final : public Backend {
 public:
     explicit TerminalBackend(std::unique_ptr<KeyScript> script)
@@ -132,7 +145,8 @@ public:
         caps_ = tty_caps(term_.c_str());
         renderer_ = Renderer(render_caps(caps_), charset_glyphs());
         tty_ = tty_open();
-        if (tty_ >= 0 && !tty_raw(tty_, &saved_, &raw_)) {
+        if (tty_ >= 0) g_modes_path = modes_path(tty_);
+        if (tty_ >= 0 && !tty_raw(tty_, &saved_, &raw_, share_modes)) {
             ::close(tty_);
             tty_ = -1;
         }

@@ -25,7 +25,7 @@ int tty_open() {
     return fd;
 }
 
-bool tty_raw(int fd, termios* saved, termios* raw) {
+bool tty_raw(int fd, termios* saved, termios* raw, void (*share)(termios* saved, const termios& raw)) {
     if (::tcgetattr(fd, saved) != 0) return false;
     *raw = *saved;
     raw->c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
@@ -33,6 +33,7 @@ bool tty_raw(int fd, termios* saved, termios* raw) {
     raw->c_cflag |= CS8;
     raw->c_cc[VMIN] = 1;
     raw->c_cc[VTIME] = 0;
+    if (share) share(saved, *raw);
     while (::tcsetattr(fd, TCSADRAIN, raw) != 0)
         if (errno != EINTR) return false;
     return true;

@@ -10,8 +10,9 @@
 int tty_open();
 
 // Saves the terminal's modes in *saved and switches to the mode the
-// machine needs; false when the modes cannot be read.
-bool tty_raw(int fd, termios* saved, termios* raw);
+// machine needs; false when the modes cannot be read. `share` is called
+// with both before the switch (tty_modes.h), and may change *saved.
+bool tty_raw(int fd, termios* saved, termios* raw, void (*share)(termios* saved, const termios& raw) = nullptr);
 
 // Puts exact saved modes back (async-signal-safe).
 void tty_restore(int fd, const termios& saved);

@@ -1,0 +1,50 @@
+#include "tty_modes.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "../output_file.h"
+
+namespace {
+
+struct Record {
+    termios original;
+    termios raw;
+};
+
+bool record_read(const std::string& path, Record* record) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st{};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+              st.st_size == static_cast<off_t>(sizeof *record) &&
+              ::read(fd, record, sizeof *record) == static_cast<ssize_t>(sizeof *record);
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+bool tty_modes_same(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
+}
+
+void tty_modes_share(const std::string& modes_path, termios* found, const termios& raw) {
+    if (modes_path.empty()) return;
+    Record record{};
+    if (record_read(modes_path, &record) && tty_modes_same(*found, record.raw)) {
+        *found = record.original;
+        return;
+    }
+    record.original = *found;
+    record.raw = raw;
+    OutputRule rule;
+    rule.place = OutputPlace::kRegularOnly;
+    rule.owned_by_user = true;
+    rule.new_mode = 0600;
+    std::string ignored;
+    output_file_write(modes_path, std::string(reinterpret_cast<const char*>(&record), sizeof record), rule, &ignored);
+}
