@@ -119,6 +119,9 @@ bool output_file_append(const std::string& path, const OutputRule& rule, bool re
         if (errno != EEXIST) return false;  // made by someone else meanwhile: take it as it is
     } else if (std::string why = refusal(st, rule); !why.empty()) {
         return fail(problem, why);
+    } else if (!S_ISREG(st.st_mode)) {
+        // Opened for reading too, a FIFO would never lack a reader.
+        flags = (flags & ~O_RDWR) | O_WRONLY;
     }
     return open_checked(path, flags, rule, out, problem);
 }
