@@ -24,7 +24,7 @@ constexpr std::size_t kMaxInputBytes = 64u << 20;
 constexpr const char* kTooLarge = "it is too large for a screen or a report";
 
 int fail(const std::string& text) {
-    std::fprintf(stderr, "batkit png: %s\n", text.c_str());
+    std::fprintf(stderr, "batkit png: %s\n", message_safe(text).c_str());
     return 1;
 }
 
@@ -87,7 +87,7 @@ int png_command_run(const PngOptions& options) {
     if (!screen_source_read(bytes, options.snap, &screen, &error)) return fail(input_name + ": " + error);
     std::string font_path = options.font.empty() ? kDefaultFontPath : options.font;
     VgaFont font;
-    if (!vga_font_load(font_path, &font, &error)) return fail("font " + font_path + ": " + error);
+    if (!vga_font_load(font_path, &font, &error)) return fail("font " + message_quote(font_path) + ": " + error);
     std::string png = png_file_encode(screen_image_draw(screen, font, options.scale));
     if (png.empty()) return fail("libpng could not encode the picture");
     std::string output_name = options.output == "-" ? "standard output" : message_quote(options.output);

@@ -7,6 +7,7 @@
 #include "kit/command_line.h"
 #include "kit/png_command.h"
 #include "kit/settings.h"
+#include "platform/message_text.h"
 #include "platform/standard_streams.h"
 
 namespace kit {
@@ -33,7 +34,7 @@ void run(int argc, char** argv) {
     case Action::kUsageError:
         break;
     }
-    std::fprintf(stderr, "batkit: %s\nRun batkit --help for the commands.\n", plan.error.c_str());
+    std::fprintf(stderr, "batkit: %s\nRun batkit --help for the commands.\n", message_safe(plan.error).c_str());
     std::exit(2);
 }
 

@@ -71,7 +71,7 @@ void load_screen(uint8_t default_mode) {
     g_screen_path = explicit_path.empty() ? pc().backend->default_screen_path() : explicit_path;
     ScreenLoad loaded = g_screen_path.empty() ? ScreenLoad::kMissing : screen_file_load(g_screen_path, &state);
     if (loaded == ScreenLoad::kNotRegular) {
-        machine_warn("not using the screen in " + g_screen_path + ": it is not a regular file");
+        machine_warn("not using the screen in " + message_quote(g_screen_path) + ": it is not a regular file");
         g_screen_path.clear();  // nor saving over it
     }
     if (loaded == ScreenLoad::kInvalid && !explicit_path.empty())
@@ -181,7 +181,7 @@ bool g_output_lost = false;
 void warnings_write() {
     g_warnings_written = true;
     for (const std::string& text : g_warnings)
-        std::fprintf(stderr, "%s: %s\n", pc().program_name.c_str(), text.c_str());
+        std::fprintf(stderr, "%s: %s\n", pc().program_name.c_str(), message_safe(text).c_str());
     g_warnings.clear();
     std::fflush(stderr);
 }
@@ -214,7 +214,7 @@ void machine_finish(int status) {
 }  // namespace
 
 void machine_warn(const std::string& text) {
-    if (g_warnings_written) std::fprintf(stderr, "%s: %s\n", pc().program_name.c_str(), text.c_str());
+    if (g_warnings_written) std::fprintf(stderr, "%s: %s\n", pc().program_name.c_str(), message_safe(text).c_str());
     else g_warnings.push_back(text);
 }
 

@@ -40,6 +40,21 @@ void append_escape(std::string& out, uint8_t b) {
 
 }  // namespace
 
+std::string message_safe(const std::string& line) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size();) {
+        std::size_t n = printable_length(line, i);
+        if (n == 0) {
+            append_escape(out, static_cast<uint8_t>(line[i]));
+            ++i;
+            continue;
+        }
+        out.append(line, i, n);
+        i += n;
+    }
+    return out;
+}
+
 std::string message_quote(const std::string& text) {
     bool plain = true;
     for (std::size_t i = 0; i < text.size() && plain;) {

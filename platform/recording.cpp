@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "fd_write.h"
+#include "message_text.h"
 #include "output_file.h"
 #include "pc.h"
 
@@ -179,7 +180,8 @@ void recording_finish() {
     if (g_recording.fd >= 0 && ::close(g_recording.fd) != 0) g_recording.problem = error_text();
     g_recording.fd = -1;
     if (!g_recording.problem.empty())
-        std::fprintf(stderr, "%s: could not record to %s: %s\n", pc().program_name.c_str(), g_recording.path.c_str(),
+        std::fprintf(stderr, "%s: could not record to %s: %s\n", pc().program_name.c_str(),
+                     message_quote(g_recording.path).c_str(),
                      g_recording.problem.c_str());
     g_recording.problem.clear();
     g_recording.path.clear();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "../message_text.h"
 #include "../pc.h"
 #include "../report.h"
 
@@ -38,7 +39,7 @@ void timed_snaps_start() {
     if (!text || !*text) return;
     if (!timed_snaps_parse(text, &g_times_us)) {
         std::fprintf(stderr, "%s: BATKIT_SNAP_AT: expected times like 1.5s or 300ms, comma separated, got \"%s\"\n",
-                     pc().program_name.c_str(), text);
+                     pc().program_name.c_str(), message_safe(text).c_str());
         std::fflush(stderr);
         std::_Exit(125);  // before anything is drawn; the run's own ending would replace the status
     }

@@ -148,6 +148,27 @@ TEST(KeyDecoder, EveryByteGoesToExactlyOneKeyInOrder) {
     }
 }
 
+// termkey answers "\x9b=R" (an 8-bit CSI with a private marker it does not
+// take) with a key of a type it does not have; the decoder drops it unread
+// (a sanitizer build stops on reading such a type). The same input is a
+// seed of the key decoding fuzz target.
+TEST(KeyDecoder, AKeyOfATypeTermkeyDoesNotHaveIsDropped) {
+    for (const char* input : {"\x9b=R", "a\x9b=Rb"}) {
+        KeyDecoder decoder("xterm");
+        decoder.feed(input);
+        std::string bytes;
+        std::vector<uint16_t> words;
+        for (const DecodedKey& key : decode_all(decoder)) {
+            bytes += key.bytes;
+            if (key.kind == DecodedKey::kKey) words.push_back(key.word);
+        }
+        EXPECT_EQ(bytes, input);
+        std::vector<uint16_t> letters;
+        if (input[0] == 'a') letters = {0x1E61, 0x3062};
+        EXPECT_EQ(words, letters) << input;
+    }
+}
+
 TEST(KeyDecoder, LongPastesAreNotLost) {
     KeyDecoder decoder("xterm");
     std::string text;

@@ -16,12 +16,12 @@ class OutputsTest(harness.PaneTest):
     def test_two_programs_started_together_leave_the_modes_as_before_the_first(self):
         pane = self.pane
         before = pane.stty()
-        pane.start_line("sh -c '{velk} /ask First & {velk} /ask Second; wait'")
-        time.sleep(1)  # both drawn, both in their mode
-        self.assertNotEqual(pane.stty(), before)
-        # Whichever ends first gives the terminal back as it was, so the
-        # other one may then read a line: a key and Enter end it either way.
-        pane.send_keys("y")
+        # The first ends first (its keys are scripted), the second, started
+        # while the first has the terminal raw, ends last.
+        pane.start_line("sh -c 'BATKIT_KEYS=\"<wait 1500ms>y\" {velk} /ask First & sleep 0.5; {velk} /ask Second; wait'")
+        time.sleep(1)
+        self.assertNotEqual(pane.stty(), before, "both run in their mode")
+        time.sleep(1.5)  # the first has ended and given the terminal back
         pane.send_keys("y", "Enter")
         self.assertEqual(pane.wait_done(), 0)
         self.assertEqual(pane.stty(), before)
