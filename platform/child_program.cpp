@@ -148,7 +148,8 @@ bool child_spawn_wait(const std::vector<std::string>& argv) {
         struct sigaction deflt {};
         deflt.sa_handler = SIG_DFL;
         sigemptyset(&deflt.sa_mask);
-        for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTERM, SIGHUP, SIGWINCH, SIGCONT}) sigaction(sig, &deflt, nullptr);
+        for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTERM, SIGHUP, SIGWINCH, SIGCONT, SIGPIPE})
+            sigaction(sig, &deflt, nullptr);
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -127,6 +127,9 @@ void signals_install(int tty_fd, const termios* saved, const termios* raw) {
     if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_pipe[0] = g_pipe[1] = -1;
     alternate_stack();
     for (int sig : kQuitSignals) handle(sig, on_quit, SA_RESTART);
+    // A reader that went away must not kill the run with the terminal raw:
+    // the write fails (EPIPE) and the lost answer is reported instead.
+    handle(SIGPIPE, SIG_IGN, 0);
     for (int sig : kCrashSignals) handle(sig, on_crash, SA_NODEFER | SA_ONSTACK);
     if (tty_fd >= 0) {
         handle(SIGTSTP, on_stop, SA_RESTART);
@@ -141,6 +144,7 @@ void signals_uninstall() {
     for (int sig : kQuitSignals) handle(sig, SIG_DFL, 0);
     for (int sig : kCrashSignals) handle(sig, SIG_DFL, 0);
     for (int sig : kOtherSignals) handle(sig, SIG_DFL, 0);
+    handle(SIGPIPE, SIG_DFL, 0);
 }
 
 void signals_set_restore_bytes(const char* bytes, std::size_t length) {

@@ -168,7 +168,7 @@ TEST(Recording, AFileItCannotUseChangesNothingButIsReportedOnce) {
         {dir + "/cut.cast", "not an asciicast v2 recording"},
         {dir + "/missing/run.cast", "No such file or directory"},
         {dir + "/locked/run.cast", geteuid() == 0 ? "" : "Permission denied"},
-        {dir, "Is a directory"},
+        {dir, "it is a directory"},
     };
     for (const Case& c : cases) {
         std::string before = file_read(c.path);

@@ -194,12 +194,21 @@ class Answers(unittest.TestCase):
         screen.flush()
         for name, args, keys, failed in ANSWERS:
             args = [screen.name if a == "SCREEN" else a for a in args]
-            for where, reason in (("/dev/full", "No space left on device"), ("closed", "Bad file descriptor")):
+            for where, reason in (("/dev/full", "No space left on device"), ("closed", "Bad file descriptor"),
+                                  ("pipe", "Broken pipe")):
+                if where == "pipe" and name not in ("velk /npt", "garnovel /pth"):
+                    continue  # only a run with the machine keeps the terminal to restore
                 with self.subTest(program=name, stdout=where):
                     with tempfile.TemporaryFile() as stdin:
                         stdin.write(keys)
                         stdin.seek(0)
-                        if where == "closed":
+                        if where == "pipe":
+                            # A reader that has gone: the run must not die of SIGPIPE.
+                            read_end, write_end = os.pipe()
+                            os.close(read_end)
+                            status, err = run(args, stdin=stdin, stdout=write_end, setsid=True)
+                            os.close(write_end)
+                        elif where == "closed":
                             # The shell's >&-: the program starts with descriptor 1 closed.
                             command = ["sh", "-c", 'exec "$@" >&-', "sh"] + args
                             status, err = run(command, stdin=stdin, setsid=True)
