@@ -203,7 +203,8 @@ class SkeldonTest(harness.PaneTest):
         # back for the shell's prompt; the next run finds it hidden.
         pane.run("skeldon", "/crsr")
         self.assertTrue(pane.replay().cursor["visible"])
-        state = [f for f in os.listdir(os.path.join(pane.runtime, "batkit"))]
+        # (beside the screen file: the terminal's modes before the first run, tty_modes.h)
+        state = [f for f in os.listdir(os.path.join(pane.runtime, "batkit")) if not f.endswith(".modes")]
         self.assertEqual(len(state), 1)
         with open(os.path.join(pane.runtime, "batkit", state[0]), "rb") as f:
             data = f.read()
