@@ -24,7 +24,8 @@ namespace {
 constexpr unsigned long kDefaultSize = 32768;
 constexpr unsigned long kLargestSize = 65520;
 
-std::vector<std::string> g_own;
+std::vector<std::string> g_own;  // read when first asked for (own_strings)
+bool g_own_read = false;
 std::vector<std::string> g_start;  // the strings the block was built with
 std::vector<uint8_t> g_bytes;
 EnvironmentBlock g_block{nullptr, 0};
@@ -44,16 +45,26 @@ uint16_t block_size() {
     return static_cast<uint16_t>(size);
 }
 
+// The program's own environment as PC text, converted at the first use:
+// most runs never look at it, and a shell can hold thousands of variables.
+const std::vector<std::string>& own_strings() {
+    if (!g_own_read) {
+        for (char** text = environ; text != nullptr && *text != nullptr; ++text)
+            g_own.push_back(machine_text_from_host(*text));
+        g_own_read = true;
+    }
+    return g_own;
+}
+
 }  // namespace
 
 void environment_start() {
     g_own.clear();
+    g_own_read = false;
     g_start.clear();
     g_bytes.clear();
     g_block = {nullptr, 0};
     g_handed_out.clear();
-    for (char** text = environ; text != nullptr && *text != nullptr; ++text)
-        g_own.push_back(machine_text_from_host(*text));
     const char* path = std::getenv("BATKIT_ENVFILE");
     g_handoff_path = path ? path : "";
     if (g_handoff_path.empty()) return;
@@ -61,7 +72,7 @@ void environment_start() {
     uint16_t size = block_size();
     g_bytes.assign(size, 0);
     std::size_t at = 0;
-    for (const std::string& text : g_own) {
+    for (const std::string& text : own_strings()) {
         // Each string needs its zero, and the list its end marker after it.
         if (at + text.size() + 2 > size) continue;
         std::memcpy(g_bytes.data() + at, text.data(), text.size());
@@ -73,7 +84,7 @@ void environment_start() {
 
 EnvironmentBlock* dos_parent_environment() { return g_block.bytes ? &g_block : nullptr; }
 
-const std::vector<std::string>& dos_own_environment() { return g_own; }
+const std::vector<std::string>& dos_own_environment() { return own_strings(); }
 
 void environment_hand_out(const char* name, const char* value) {
     (void)name;  // the caller names the variable on its side of the pipe

@@ -25,10 +25,14 @@ set -- "$work"/out/batkit_*.deb
 deb=$1
 
 depends=$(dpkg-deb -f "$deb" Depends)
-case $depends in
-    *libc6*) ;;
-    *) fail "Depends does not name the C library: '$depends'" ;;
-esac
+# The C library from dpkg-shlibdeps; libtermkey, loaded with the first key,
+# from the package that holds it.
+for library in libc6 libtermkey; do
+    case $depends in
+        *"$library"*) ;;
+        *) fail "Depends does not name $library: '$depends'" ;;
+    esac
+done
 
 # A root with an empty package database: nothing of the host's is known there.
 root=$work/root
