@@ -26,6 +26,8 @@
 namespace {
 
 std::string g_screen_path;
+bool g_screen_loaded = false;   // the run started from its screen file
+ScreenState g_screen_at_start;  // ... showing this
 
 std::string env_text(const char* name) {
     const char* value = std::getenv(name);
@@ -74,8 +76,13 @@ void load_screen(uint8_t default_mode) {
     }
     if (loaded == ScreenLoad::kInvalid && !explicit_path.empty())
         setup_error("BATKIT_SCREEN: \"" + explicit_path + "\" is not a screen file (4000 bytes, or 4012 with a trailer)");
-    if (loaded == ScreenLoad::kLoaded) screen_state_apply(state);
-    else pc_reset(default_mode);
+    g_screen_loaded = loaded == ScreenLoad::kLoaded;
+    if (loaded == ScreenLoad::kLoaded) {
+        screen_state_apply(state);
+        g_screen_at_start = screen_state_capture();
+    } else {
+        pc_reset(default_mode);
+    }
 
     int mode, page;
     parse_video(env_text("BATKIT_VIDEO"), &mode, &page);
@@ -190,7 +197,11 @@ void machine_finish(int status) {
     s.exit_status = status & 0xFF;
     if (s.backend) s.backend->present();
     sound_kit_finish();  // the speaker falls silent and the device is released on every way out
-    if (!g_screen_path.empty() && !screen_file_save(g_screen_path, screen_state_capture()))
+    // A run that left the screen as its file showed it (a query, a wait)
+    // has nothing to save.
+    ScreenState screen = screen_state_capture();
+    bool unchanged = g_screen_loaded && screen == g_screen_at_start;
+    if (!g_screen_path.empty() && !unchanged && !screen_file_save(g_screen_path, screen))
         machine_warn("could not save the screen to " + g_screen_path + ": " + std::strerror(errno));
     environment_finish();
     std::string report_path = env_text("BATKIT_REPORT");
