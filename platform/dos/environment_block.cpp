@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/dos/environment_handoff.h"
 #include "platform/host_services.h"
@@ -47,6 +48,14 @@ uint16_t block_size() {
 
 // The program's own environment as PC text, converted at the first use:
 // most runs never look at it, and a shell can hold thousands of variables.
+// The length a host string has at least as PC text: one character per
+// UTF-8 sequence (text that is not UTF-8 is taken byte for byte, longer).
+std::size_t pc_length_at_least(const char* text) {
+    std::size_t length = 0;
+    for (const char* c = text; *c != 0; ++c) length += (static_cast<uint8_t>(*c) & 0xC0) != 0x80;
+    return length;
+}
+
 const std::vector<std::string>& own_strings() {
     if (!g_own_read) {
         for (char** text = environ; text != nullptr && *text != nullptr; ++text)
@@ -72,12 +81,16 @@ void environment_start() {
     uint16_t size = block_size();
     g_bytes.assign(size, 0);
     std::size_t at = 0;
-    for (const std::string& text : own_strings()) {
-        // Each string needs its zero, and the list its end marker after it.
+    // Each string needs its zero, and the list its end marker after it.
+    // Strings that cannot fit are passed by unconverted: a shell can hold
+    // thousands of variables, a block a few hundred.
+    for (char** host = environ; host != nullptr && *host != nullptr; ++host) {
+        if (at + pc_length_at_least(*host) + 2 > size) continue;
+        std::string text = machine_text_from_host(*host);
         if (at + text.size() + 2 > size) continue;
         std::memcpy(g_bytes.data() + at, text.data(), text.size());
         at += text.size() + 1;
-        g_start.push_back(text);
+        g_start.push_back(std::move(text));
     }
     g_block = {g_bytes.data(), size};
 }

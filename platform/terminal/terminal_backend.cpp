@@ -193,6 +193,7 @@ public:
 
     std::optional<uint64_t> keys_idle(uint64_t now_us, uint64_t until_us) override {
         if (script_) return std::nullopt;  // scripted keys follow the emulated clock
+        decoder();  // made while waiting, not when the key comes
         for (;;) {
             check_signals();
             uint64_t real_us = real_now_us();
@@ -223,6 +224,7 @@ public:
         check_signals();
         if (script_) return script_->next_due(now_us);
         if (input_ended_ && (!holding() || settled_)) return std::nullopt;
+        decoder();  // made while waiting, not when the key comes
         pollfd fds[2] = {{input_, POLLIN, 0}, {signals_wake_fd(), POLLIN, 0}};
         int timeout_ms = -1;
         if (holding() && !settled_) {
@@ -477,8 +479,9 @@ private:
         input_decode_one();
     }
 
-    // The key decoder, made with the first byte read: a run that reads no
-    // key never reads the terminal's key descriptions.
+    // The key decoder, made when the run first waits for a key or reads a
+    // byte: a run that reads no key never loads libtermkey nor reads the
+    // terminal's key descriptions.
     KeyDecoder& decoder() {
         if (!decoder_) decoder_ = std::make_unique<KeyDecoder>(term_.c_str());
         return *decoder_;

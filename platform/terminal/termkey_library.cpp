@@ -1,6 +1,6 @@
-// libtermkey, loaded when the first key byte is decoded rather than at
-// every program's start: the key decoder is made with the first byte read
-// (terminal_backend.cpp), and most runs of the programs read no key. These
+// libtermkey, loaded when the first key decoder is made rather than at
+// every program's start: the decoder is made when a run first waits for a
+// key or reads a byte (terminal_backend.cpp), and many runs read no key. These
 // are the libtermkey functions key_decoder.cpp calls, each passing the call
 // on to the library's own. Without the library (a broken installation)
 // termkey_new_abstract answers nullptr and the decoder decodes nothing.
