@@ -9,7 +9,8 @@ a, b, ...) for --rounds rounds; medians and ratios to the peer are printed.
   start     exec -> exit CPU of `NAME --version` of every program, against
             `dialog --version` and /bin/true
   skeldon   a shell script of 20 skeldon calls against 20 tput calls
-  dfx       `garnovel /dfx FILE` against `test -e FILE`
+  dfx       `garnovel /dfx FILE` against `test -e FILE` (/usr/bin/test), alone
+            and 20 times in one shell script
   memory    peak memory of a question answered at once (velk /ask, dialog
             --yesno) and of a pager's first page (murlo, less)
   key       key -> exit of a question window (velk /ask, dialog --yesno)
@@ -104,9 +105,13 @@ def bench_skeldon(args, launch):
 
 def bench_dfx(args, launch):
     target = os.path.join(SOURCE, "README.md")
-    subjects = {"garnovel /dfx": [f"{args.bin}/garnovel", "/dfx", target], "test -e": ["test", "-e", target]}
+    subjects = {"garnovel /dfx": [f"{args.bin}/garnovel", "/dfx", target], "test -e": ["/usr/bin/test", "-e", target]}
     results = interleave(args.rounds, subjects, lambda argv: launch.run(argv))
-    report("does a file exist, CPU", column(results, 0), "ms", ("test -e",))
+    report("does a file exist, CPU (a new terminal session each run)", column(results, 0), "ms", ("test -e",))
+    # As a script asks, in one session: the screen file is there after the first call.
+    scripts = {f"20 x {name}": ["sh", "-c", "; ".join([" ".join(argv)] * 20)] for name, argv in subjects.items()}
+    results = interleave(args.rounds, scripts, lambda argv: launch.run(argv))
+    report("  20 in one script (the shell included)", column(results, 0), "ms", ("20 x test -e",))
 
 
 def bench_memory_and_key(args, launch, only):
