@@ -1,4 +1,6 @@
 // Conversion of text between the host (UTF-8) and the PC (code page 437).
+#include <algorithm>
+
 #include "cp437.h"
 #include "machine.h"
 
@@ -25,7 +27,10 @@ bool decode_utf8(const std::string& text, std::size_t& i, char32_t* out) {
 }  // namespace
 
 std::string machine_text_from_host(const std::string& text) {
+    // Plain ASCII, the usual case (names, paths, most values), is the same in both.
+    if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<uint8_t>(ch) < 0x80; })) return text;
     std::string pc_text;
+    pc_text.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         char32_t c;
         if (!decode_utf8(text, i, &c)) return text;

@@ -28,6 +28,8 @@
 namespace {
 
 std::string g_screen_path;
+bool g_screen_loaded = false;   // the run started from its screen file
+ScreenState g_screen_at_start;  // ... showing this
 
 std::string env_text(const char* name) {
     const char* value = std::getenv(name);
@@ -76,8 +78,13 @@ void load_screen(uint8_t default_mode) {
     }
     if (loaded == ScreenLoad::kInvalid && !explicit_path.empty())
         setup_error("BATKIT_SCREEN: \"" + explicit_path + "\" is not a screen file (4000 bytes, or 4012 with a trailer)");
-    if (loaded == ScreenLoad::kLoaded) screen_state_apply(state);
-    else pc_reset(default_mode);
+    g_screen_loaded = loaded == ScreenLoad::kLoaded;
+    if (loaded == ScreenLoad::kLoaded) {
+        screen_state_apply(state);
+        g_screen_at_start = screen_state_capture();
+    } else {
+        pc_reset(default_mode);
+    }
 
     int mode, page;
     parse_video(env_text("BATKIT_VIDEO"), &mode, &page);
@@ -194,7 +201,11 @@ void machine_finish(int status) {
     if (s.backend) s.backend->present();
     sound_kit_finish();  // the speaker falls silent and the device is released on every way out
     std::string problem;
-    if (!g_screen_path.empty() && !screen_file_save(g_screen_path, screen_state_capture(), &problem))
+    // A run that left the screen as its file showed it (a query, a wait)
+    // has nothing to save.
+    ScreenState screen = screen_state_capture();
+    bool unchanged = g_screen_loaded && screen == g_screen_at_start;
+    if (!g_screen_path.empty() && !unchanged && !screen_file_save(g_screen_path, screen, &problem))
         machine_warn("could not save the screen to " + message_quote(g_screen_path) + ": " + problem);
     if (std::string lost = environment_finish(); !lost.empty()) machine_output_lost(lost);
     if (!stdout_write_problem().empty()) machine_output_lost("cannot write to standard output: " + stdout_write_problem());

@@ -17,6 +17,8 @@ struct ScreenState {
     uint8_t mode = 3;
     bool blink = true;
     uint8_t page = 0;
+
+    bool operator==(const ScreenState&) const = default;
 };
 
 // kNotRegular: a link, FIFO, device or directory stands at the path; it is

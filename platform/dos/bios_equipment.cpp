@@ -7,9 +7,12 @@
 // initial video mode (10 colour 80 x 25, 11 monochrome), bits 6-7 floppy
 // drives - 1, bits 9-11 serial ports, bits 14-15 printers.
 #include <algorithm>
-#include <fstream>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/dos/dos_profile.h"
 #include "platform/machine.h"
@@ -33,12 +36,23 @@ int count_present(int limit, const auto& present) {
     return count;
 }
 
+// The start of a small kernel file (/sys, /proc) as text; "" when it
+// cannot be read. Plain reads: the stream library would bring its locale
+// machinery into every program for two short files.
+std::string small_file_text(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "";
+    char buffer[4096];
+    ssize_t got = ::read(fd, buffer, sizeof buffer - 1);
+    ::close(fd);
+    return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : "";
+}
+
 // A serial port is there when the kernel found a UART behind ttySN (type 0
 // means the device node exists without hardware).
 bool serial_port_present(int n) {
-    std::ifstream type("/sys/class/tty/ttyS" + std::to_string(n) + "/type");
-    int value = 0;
-    return type >> value && value != 0;
+    std::string type = small_file_text("/sys/class/tty/ttyS" + std::to_string(n) + "/type");
+    return !type.empty() && std::strtol(type.c_str(), nullptr, 10) != 0;
 }
 
 uint16_t video_bits() { return bios_data_area()[kBdaMode] == 7 ? 0x30 : 0x20; }
@@ -60,15 +74,11 @@ uint16_t host_equipment() {
 
 // MemAvailable of /proc/meminfo in KB, held to what a 16-bit register shows.
 uint16_t host_free_kb() {
-    std::ifstream meminfo("/proc/meminfo");
-    std::string key;
-    uint64_t value = 0;
-    std::string unit;
-    while (meminfo >> key >> value) {
-        std::getline(meminfo, unit);
-        if (key == "MemAvailable:") return static_cast<uint16_t>(std::min<uint64_t>(value, 0xFFFF));
-    }
-    return 0;
+    std::string meminfo = small_file_text("/proc/meminfo");
+    std::size_t at = meminfo.find("MemAvailable:");
+    if (at == std::string::npos) return 0;
+    long long value = std::strtoll(meminfo.c_str() + at + std::strlen("MemAvailable:"), nullptr, 10);
+    return static_cast<uint16_t>(std::clamp<long long>(value, 0, 0xFFFF));
 }
 
 }  // namespace

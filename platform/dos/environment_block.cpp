@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/dos/environment_handoff.h"
 #include "platform/host_services.h"
@@ -25,7 +26,8 @@ namespace {
 constexpr unsigned long kDefaultSize = 32768;
 constexpr unsigned long kLargestSize = 65520;
 
-std::vector<std::string> g_own;
+std::vector<std::string> g_own;  // read when first asked for (own_strings)
+bool g_own_read = false;
 std::vector<std::string> g_start;  // the strings the block was built with
 std::vector<uint8_t> g_bytes;
 EnvironmentBlock g_block{nullptr, 0};
@@ -45,16 +47,34 @@ uint16_t block_size() {
     return static_cast<uint16_t>(size);
 }
 
+// The program's own environment as PC text, converted at the first use:
+// most runs never look at it, and a shell can hold thousands of variables.
+// The length a host string has at least as PC text: one character per
+// UTF-8 sequence (text that is not UTF-8 is taken byte for byte, longer).
+std::size_t pc_length_at_least(const char* text) {
+    std::size_t length = 0;
+    for (const char* c = text; *c != 0; ++c) length += (static_cast<uint8_t>(*c) & 0xC0) != 0x80;
+    return length;
+}
+
+const std::vector<std::string>& own_strings() {
+    if (!g_own_read) {
+        for (char** text = environ; text != nullptr && *text != nullptr; ++text)
+            g_own.push_back(machine_text_from_host(*text));
+        g_own_read = true;
+    }
+    return g_own;
+}
+
 }  // namespace
 
 void environment_start() {
     g_own.clear();
+    g_own_read = false;
     g_start.clear();
     g_bytes.clear();
     g_block = {nullptr, 0};
     g_handed_out.clear();
-    for (char** text = environ; text != nullptr && *text != nullptr; ++text)
-        g_own.push_back(machine_text_from_host(*text));
     const char* path = std::getenv("BATKIT_ENVFILE");
     g_handoff_path = path ? path : "";
     if (g_handoff_path.empty()) return;
@@ -62,19 +82,23 @@ void environment_start() {
     uint16_t size = block_size();
     g_bytes.assign(size, 0);
     std::size_t at = 0;
-    for (const std::string& text : g_own) {
-        // Each string needs its zero, and the list its end marker after it.
+    // Each string needs its zero, and the list its end marker after it.
+    // Strings that cannot fit are passed by unconverted: a shell can hold
+    // thousands of variables, a block a few hundred.
+    for (char** host = environ; host != nullptr && *host != nullptr; ++host) {
+        if (at + pc_length_at_least(*host) + 2 > size) continue;
+        std::string text = machine_text_from_host(*host);
         if (at + text.size() + 2 > size) continue;
         std::memcpy(g_bytes.data() + at, text.data(), text.size());
         at += text.size() + 1;
-        g_start.push_back(text);
+        g_start.push_back(std::move(text));
     }
     g_block = {g_bytes.data(), size};
 }
 
 EnvironmentBlock* dos_parent_environment() { return g_block.bytes ? &g_block : nullptr; }
 
-const std::vector<std::string>& dos_own_environment() { return g_own; }
+const std::vector<std::string>& dos_own_environment() { return own_strings(); }
 
 void environment_hand_out(const char* name, const char* value) {
     (void)name;  // the caller names the variable on its side of the pipe

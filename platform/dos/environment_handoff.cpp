@@ -4,8 +4,7 @@
 #include "platform/dos/environment_handoff.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "platform/machine.h"
@@ -13,18 +12,32 @@
 
 namespace {
 
-// Name and value of the first string of each name, in order of appearance.
-std::vector<std::pair<std::string, std::string>> first_values(const std::vector<std::string>& strings) {
-    std::vector<std::pair<std::string, std::string>> values;
-    std::unordered_set<std::string> seen;
-    for (const std::string& text : strings) {
+struct Variable {
+    std::string_view name, value;
+    std::size_t order;  // place of its string in the block
+};
+
+bool name_less(const Variable& a, const Variable& b) { return a.name < b.name; }
+
+// The first string of each name, as views into strings, sorted by name.
+// Sorting views costs no copy and no table, which matters for the
+// thousands of variables a block can hold.
+std::vector<Variable> first_values(const std::vector<std::string>& strings) {
+    std::vector<Variable> values;
+    values.reserve(strings.size());
+    for (std::size_t i = 0; i < strings.size(); ++i) {
+        std::string_view text = strings[i];
         std::size_t equals = text.find('=');
-        if (equals == std::string::npos || equals == 0) continue;
-        std::string name = text.substr(0, equals);
-        if (seen.insert(name).second) values.emplace_back(std::move(name), text.substr(equals + 1));
+        if (equals == std::string_view::npos || equals == 0) continue;
+        values.push_back({text.substr(0, equals), text.substr(equals + 1), i});
     }
+    std::stable_sort(values.begin(), values.end(), name_less);  // a name's first string stays first
+    auto same_name = [](const Variable& a, const Variable& b) { return a.name == b.name; };
+    values.erase(std::unique(values.begin(), values.end(), same_name), values.end());
     return values;
 }
+
+bool order_less(const Variable* a, const Variable* b) { return a->order < b->order; }
 
 }  // namespace
 
@@ -42,17 +55,27 @@ std::vector<std::string> environment_block_strings(const uint8_t* bytes, uint16_
 
 EnvironmentChanges environment_changes(const std::vector<std::string>& before,
                                        const std::vector<std::string>& after) {
-    auto old_values = first_values(before);
-    auto new_values = first_values(after);
-    std::unordered_map<std::string, std::string> old_map(old_values.begin(), old_values.end());
-    std::unordered_map<std::string, std::string> new_map(new_values.begin(), new_values.end());
-    EnvironmentChanges changes;
-    for (const auto& [name, value] : new_values) {
-        auto old = old_map.find(name);
-        if (old == old_map.end() || old->second != value) changes.set.emplace_back(name, value);
+    std::vector<Variable> old_values = first_values(before);
+    std::vector<Variable> new_values = first_values(after);
+    // One walk through both sorted lists finds the set and the removed names.
+    std::vector<const Variable*> set, unset;
+    auto old_it = old_values.begin();
+    auto new_it = new_values.begin();
+    while (old_it != old_values.end() || new_it != new_values.end()) {
+        if (new_it == new_values.end() || (old_it != old_values.end() && old_it->name < new_it->name)) {
+            unset.push_back(&*old_it++);
+        } else if (old_it == old_values.end() || new_it->name < old_it->name) {
+            set.push_back(&*new_it++);
+        } else {
+            if (old_it->value != new_it->value) set.push_back(&*new_it);
+            ++old_it, ++new_it;
+        }
     }
-    for (const auto& [name, value] : old_values)
-        if (!new_map.contains(name)) changes.unset.push_back(name);
+    std::sort(set.begin(), set.end(), order_less);
+    std::sort(unset.begin(), unset.end(), order_less);
+    EnvironmentChanges changes;
+    for (const Variable* v : set) changes.set.emplace_back(std::string(v->name), std::string(v->value));
+    for (const Variable* v : unset) changes.unset.emplace_back(v->name);
     return changes;
 }
 

@@ -2,7 +2,7 @@
 
 #ifdef BATKIT_HAVE_ALSA
 
-#include <alsa/asoundlib.h>
+#include "alsa_library.h"
 
 #include <atomic>
 #include <cerrno>
@@ -11,6 +11,7 @@
 
 namespace {
 
+const AlsaLibrary* g_alsa = nullptr;
 snd_pcm_t* g_pcm = nullptr;
 std::thread g_thread;
 std::atomic<bool> g_running{false};
@@ -31,13 +32,13 @@ void audio_loop(AudioRender render) {
             pending = kFrames;
             offset = 0;
         }
-        snd_pcm_sframes_t written = snd_pcm_writei(g_pcm, buffer + offset, pending);
+        snd_pcm_sframes_t written = g_alsa->pcm_writei(g_pcm, buffer + offset, pending);
         if (written == -EAGAIN) {
-            snd_pcm_wait(g_pcm, 20);
+            g_alsa->pcm_wait(g_pcm, 20);
             continue;
         }
         if (written < 0) {
-            if (snd_pcm_recover(g_pcm, static_cast<int>(written), 1) < 0) break;
+            if (g_alsa->pcm_recover(g_pcm, static_cast<int>(written), 1) < 0) break;
             continue;
         }
         offset += static_cast<std::size_t>(written);
@@ -49,15 +50,17 @@ void audio_loop(AudioRender render) {
 
 bool audio_device_open(const char* device, unsigned sample_rate, AudioRender render) {
     if (g_pcm) return true;
-    snd_lib_error_set_handler(alsa_quiet);
+    g_alsa = alsa_library();
+    if (!g_alsa) return false;
+    g_alsa->lib_error_set_handler(alsa_quiet);
     // Non-blocking: a busy card must not hold the program up, at the open
     // or later.
-    if (snd_pcm_open(&g_pcm, device, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+    if (g_alsa->pcm_open(&g_pcm, device, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
         g_pcm = nullptr;
         return false;
     }
-    if (snd_pcm_set_params(g_pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, sample_rate, 1, 40000) < 0) {
-        snd_pcm_close(g_pcm);
+    if (g_alsa->pcm_set_params(g_pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, sample_rate, 1, 40000) < 0) {
+        g_alsa->pcm_close(g_pcm);
         g_pcm = nullptr;
         return false;
     }
@@ -70,8 +73,8 @@ void audio_device_close() {
     if (!g_pcm) return;
     g_running = false;
     if (g_thread.joinable()) g_thread.join();
-    snd_pcm_drop(g_pcm);
-    snd_pcm_close(g_pcm);
+    g_alsa->pcm_drop(g_pcm);
+    g_alsa->pcm_close(g_pcm);
     g_pcm = nullptr;
 }
 

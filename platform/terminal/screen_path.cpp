@@ -86,6 +86,9 @@ std::string screen_path_default(int tty_fd, std::string* problem) {
         dir = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/batkit-" + std::to_string(::geteuid());
     }
     if (!screen_path_private_dir(dir, problem)) return "";
-    screen_path_remove_stale(dir);
-    return dir + "/" + key;
+    std::string path = dir + "/" + key;
+    // Once per session: the first run of a session sweeps what ended ones
+    // left; later runs find their own file and skip the listing.
+    if (::access(path.c_str(), F_OK) != 0) screen_path_remove_stale(dir);
+    return path;
 }

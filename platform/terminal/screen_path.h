@@ -7,7 +7,9 @@
 // $XDG_RUNTIME_DIR/batkit/<key>, else <tmp>/batkit-<uid>/<key> with <tmp>
 // from $TMPDIR or /tmp. The directory is created private (0700); one that
 // is not a real directory owned by this user is refused. Answers "" (keep
-// no state) when there is no safe place, with *problem telling why.
+// no state) when there is no safe place, with *problem telling why. When
+// the file does not exist yet (a session's first run), the files of ended
+// sessions are removed first.
 std::string screen_path_default(int tty_fd, std::string* problem);
 
 // The key of a terminal and session: "pts-3.s1234" for /dev/pts/3 in session 1234.

@@ -154,10 +154,7 @@ public:
             raw_on_ = true;
             resize();
         }
-        if (!script_) {
-            input_ = tty_ >= 0 ? tty_ : STDIN_FILENO;
-            decoder_ = std::make_unique<KeyDecoder>(term_.c_str());
-        }
+        if (!script_) input_ = tty_ >= 0 ? tty_ : STDIN_FILENO;
         stdout_is_tty_ = same_terminal(STDOUT_FILENO, tty_);
         signals_install(tty_, raw_on_ ? &saved_ : nullptr, raw_on_ ? &raw_ : nullptr);
         const char* keycodes = std::getenv("BATKIT_KEYCODES");
@@ -214,7 +211,7 @@ public:
 
     bool keys_exhausted() const override {
         if (script_) return script_->exhausted();
-        return input_ended_ && !decoder_->holding();
+        return input_ended_ && !holding();
     }
 
     // Standard input at its end is final: the next look that finds no key
@@ -223,14 +220,15 @@ public:
 
     std::optional<uint64_t> keys_idle(uint64_t now_us, uint64_t until_us) override {
         if (script_) return std::nullopt;  // scripted keys follow the emulated clock
+        decoder();  // made while waiting, not when the key comes
         for (;;) {
             check_signals();
             uint64_t real_us = real_now_us();
-            if (pc_key_pending() || (input_ended_ && !decoder_->holding()))
+            if (pc_key_pending() || (input_ended_ && !holding()))
                 return std::clamp(real_us, now_us, until_us);
             if (real_us >= until_us) return until_us;
             int64_t timeout_ms = static_cast<int64_t>((until_us - real_us + 999) / 1000);
-            bool escape_pending = decoder_->holding() && !settled_;
+            bool escape_pending = holding() && !settled_;
             if (escape_pending)
                 timeout_ms = std::min<int64_t>(timeout_ms, std::max<int64_t>(0, kKeyEscapeMs - (monotonic_ns() - last_byte_ns_) / 1'000'000));
             pollfd fds[2] = {{input_ended_ ? -1 : input_, POLLIN, 0}, {signals_wake_fd(), POLLIN, 0}};
@@ -252,10 +250,11 @@ public:
     std::optional<uint64_t> keys_wait(uint64_t now_us) override {
         check_signals();
         if (script_) return script_->next_due(now_us);
-        if (input_ended_ && (!decoder_->holding() || settled_)) return std::nullopt;
+        if (input_ended_ && (!holding() || settled_)) return std::nullopt;
+        decoder();  // made while waiting, not when the key comes
         pollfd fds[2] = {{input_, POLLIN, 0}, {signals_wake_fd(), POLLIN, 0}};
         int timeout_ms = -1;
-        if (decoder_->holding() && !settled_) {
+        if (holding() && !settled_) {
             int64_t waited_ms = (monotonic_ns() - last_byte_ns_) / 1'000'000;
             timeout_ms = static_cast<int>(std::max<int64_t>(0, kKeyEscapeMs - waited_ms));
         }
@@ -467,8 +466,8 @@ private:
         int row = 0, col = 0;
         std::string typed;
         bool answered = tty_query_cursor(tty_, &row, &col, timeout_ms, &typed);
-        if (decoder_ && !typed.empty()) {
-            decoder_->feed(typed);
+        if (!script_ && !typed.empty()) {
+            decoder().feed(typed);
             last_byte_ns_ = monotonic_ns();
             settled_ = false;
         }
@@ -508,6 +507,16 @@ private:
         input_decode_one();
     }
 
+    // The key decoder, made when the run first waits for a key or reads a
+    // byte: a run that reads no key never loads libtermkey nor reads the
+    // terminal's key descriptions.
+    KeyDecoder& decoder() {
+        if (!decoder_) decoder_ = std::make_unique<KeyDecoder>(term_.c_str());
+        return *decoder_;
+    }
+
+    bool holding() const { return decoder_ && decoder_->holding(); }
+
     // Reads one byte if one has arrived, without blocking. A line feed
     // from a pipe or file is Enter (a terminal sends CR for Enter).
     bool input_read_byte() {
@@ -522,7 +531,7 @@ private:
             return false;
         }
         if (byte == '\n' && input_ != tty_) byte = '\r';
-        decoder_->feed(std::string_view(&byte, 1));
+        decoder().feed(std::string_view(&byte, 1));
         last_byte_ns_ = monotonic_ns();
         settled_ = false;
         return true;
@@ -532,6 +541,7 @@ private:
     // bytes that make no PC key are passed by. A lone Esc counts once the
     // escape time has passed without more bytes.
     bool input_decode_one() {
+        if (!decoder_) return false;  // nothing read yet
         for (;;) {
             DecodedKey key = decoder_->next();
             if (key.kind == DecodedKey::kNeedMore &&

@@ -343,8 +343,13 @@ TEST(GarnovelProgram, NoAnswerTouchesTheScreen) {
         std::istringstream words(option);
         for (std::string word; words >> word;) args.push_back(word);
         Fixture::write(screen_path, std::string(screen.begin(), screen.end()));
+        struct stat before{}, after{};
+        ASSERT_EQ(stat(screen_path.c_str(), &before), 0);
         GarnovelRun run = run_garnovel(f, args, {"BATKIT_SCREEN=" + screen_path});
         ASSERT_TRUE(run.report.is_object()) << option;
+        // Nothing to save: the file is not written again (a save replaces it).
+        ASSERT_EQ(stat(screen_path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << option << " rewrote an unchanged screen file";
         bool same = true;
         for (int row = 0; row < 25; ++row)
             same = same && run.report["chars"][row] == expected_chars && run.report["attrs"][row] == expected_attrs;
@@ -365,9 +370,13 @@ TEST(GarnovelProgram, UsagePage) {
     } cases[] = {{{}}, {{"/day", "x"}}, {{"/esiz", "1"}}, {{"/room", "c"}}, {{"/nope"}}, {{"/idv", "c", "W", "x"}}};
     for (const UsageCase& c : cases) {
         Fixture::write(screen_path, std::string(screen.begin(), screen.end()));
+        struct stat before{}, after{};
+        ASSERT_EQ(stat(screen_path.c_str(), &before), 0);
         GarnovelRun run = run_garnovel(f, c.args, {"BATKIT_SCREEN=" + screen_path, "BATKIT_KEYS=<snap><Esc>"});
         std::string line = line_of(c.args, {});
         ASSERT_TRUE(run.report.is_object()) << line;
+        ASSERT_EQ(stat(screen_path.c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino) << line << ": the changed screen was not saved";
         EXPECT_EQ(run.status, 0) << line;
         const Json& page = run.report["snaps"][0];
         EXPECT_EQ(page["cursor"]["visible"], false) << line;

@@ -53,6 +53,17 @@ TEST(EnvironmentChanges, SetChangedAndUnsetRemoved) {
     EXPECT_EQ(changes.unset, (std::vector<std::string>{"A", "B"}));
 }
 
+// Names out of alphabetical order come back in block order: set in the
+// order of the block now, unset in the order the block started with.
+TEST(EnvironmentChanges, KeepBlockOrderWhateverTheNames) {
+    std::vector<std::string> before = {"Z=1", "M=1", "K=1", "A=1", "K=shadowed"};
+    std::vector<std::string> after = {"M=2", "Q=1", "K=1", "B=0", "Q=shadowed"};
+    EnvironmentChanges changes = environment_changes(before, after);
+    std::vector<std::pair<std::string, std::string>> set = {{"M", "2"}, {"Q", "1"}, {"B", "0"}};
+    EXPECT_EQ(changes.set, set);
+    EXPECT_EQ(changes.unset, (std::vector<std::string>{"Z", "A"}));
+}
+
 TEST(EnvironmentBlockStrings, StopsAtTheEndMarkerOrTheBlockEnd) {
     uint8_t block[16] = {'A', '=', '1', 0, 'B', '=', 0, 0, 'X', 0};
     EXPECT_EQ(environment_block_strings(block, 16), (std::vector<std::string>{"A=1", "B="}));

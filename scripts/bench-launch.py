@@ -1,0 +1,216 @@
+#!/usr/bin/env python3
+"""The programs' own cost, side by side with dialog, less, tput, test and true.
+
+Every run is spawned straight onto a fresh 80 x 25 pty by bench/pty_launch
+(a small C launcher, built here): its CPU and peak memory are those of the
+program alone, not of a forked interpreter. Subjects run interleaved (a, b,
+a, b, ...) for --rounds rounds; medians and ratios to the peer are printed.
+
+  start     exec -> exit CPU of `NAME --version` of every program, against
+            `dialog --version` and /bin/true
+  skeldon   a shell script of 20 skeldon calls against 20 tput calls
+  dfx       `garnovel /dfx FILE` against `test -e FILE` (/usr/bin/test), alone
+            and 20 times in one shell script
+  memory    peak memory of a question answered at once (velk /ask, dialog
+            --yesno) and of a pager's first page (murlo, less)
+  key       key -> exit of a question window (velk /ask, dialog --yesno)
+  pgdn      CPU per PgDn of murlo against less (40 PgDn, less the run
+            with none)
+  handoff   CPU of the environment hand-off of 8000 variables (velk with
+            and without BATKIT_ENVFILE, both with the 8000 variables)
+  size      bytes of the installed programs (build/bin, stripped copies)
+
+Usage: scripts/bench-launch.py [--rounds N] [--only NAME,...] [--bin DIR]
+Installs dialog with apt-get when it is missing and it can (root).
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(HERE)
+PGDN, ESC = "\\e[6~", "\\e"
+
+
+def build_launcher(folder):
+    launcher = os.path.join(folder, "pty_launch")
+    subprocess.run(["cc", "-O2", "-o", launcher, os.path.join(SOURCE, "bench", "pty_launch.c"), "-lutil"],
+                   check=True)
+    return launcher
+
+
+def ensure_peers():
+    if shutil.which("dialog") is None and os.geteuid() == 0 and shutil.which("apt-get"):
+        subprocess.run(["apt-get", "install", "-y", "-qq", "dialog"], check=False,
+                       stdout=subprocess.DEVNULL)
+
+
+class Launcher:
+    def __init__(self, path, env):
+        self.path, self.env = path, env
+
+    def run(self, argv, keys=None, quiet_ms=150, extra_env=None):
+        """Answers (cpu ms, peak KiB, bytes, key->exit ms, status)."""
+        command = [self.path, "-q", str(quiet_ms)] + (["-k", keys] if keys else []) + ["--"] + argv
+        out = subprocess.run(command, env={**self.env, **(extra_env or {})}, capture_output=True, text=True,
+                             check=True).stdout.split()
+        cpu_us, peak, sent, key_us, status = (int(v) for v in out)
+        return cpu_us / 1000, peak, sent, key_us / 1000, status
+
+
+def interleave(rounds, subjects, measure):
+    results = {name: [] for name in subjects}
+    for _ in range(rounds):
+        for name, subject in subjects.items():
+            results[name].append(measure(subject))
+    return results
+
+
+def report(title, results, unit, peers=()):
+    print(f"\n{title}")
+    medians = {name: statistics.median(values) for name, values in results.items()}
+    for name, value in medians.items():
+        ratios = "".join(f"   {value / medians[p]:5.2f} x {p}" for p in peers if p in medians and medians[p] and p != name)
+        print(f"  {name:34s} {value:10.2f} {unit}{ratios}", flush=True)
+
+
+def column(results, index):
+    return {name: [v[index] for v in values] for name, values in results.items()}
+
+
+PROGRAMS = ["velk", "torquine", "skeldon", "murlo", "fenk", "garnovel", "pellivan", "batkit"]
+
+
+def bench_start(args, launch):
+    subjects = {f"{p} --version": [f"{args.bin}/{p}", "--version"] for p in PROGRAMS}
+    if shutil.which("dialog"):
+        subjects["dialog --version"] = ["dialog", "--version"]
+    subjects["/bin/true"] = ["/bin/true"]
+    results = interleave(args.rounds, subjects, lambda argv: launch.run(argv))
+    report("exec -> exit CPU", column(results, 0), "ms", ("dialog --version", "/bin/true"))
+
+
+def bench_skeldon(args, launch):
+    skeldon = f"{args.bin}/skeldon"
+    calls = "; ".join(f"{skeldon} /schr +31 H {row} 10 30 '#'" for row in range(1, 21))
+    tputs = "; ".join(f"tput cup {row} 10" for row in range(1, 21))
+    subjects = {"20 skeldon calls": ["sh", "-c", calls], "20 tput calls": ["sh", "-c", tputs]}
+    results = interleave(args.rounds, subjects, lambda argv: launch.run(argv))
+    report("a screen of 20 calls (the shell included), CPU", column(results, 0), "ms", ("20 tput calls",))
+    report("  and their bytes", column(results, 2), "B", ("20 tput calls",))
+
+
+def bench_dfx(args, launch):
+    target = os.path.join(SOURCE, "README.md")
+    subjects = {"garnovel /dfx": [f"{args.bin}/garnovel", "/dfx", target], "test -e": ["/usr/bin/test", "-e", target]}
+    results = interleave(args.rounds, subjects, lambda argv: launch.run(argv))
+    report("does a file exist, CPU (a new terminal session each run)", column(results, 0), "ms", ("test -e",))
+    # As a script asks, in one session: the screen file is there after the first call.
+    scripts = {f"20 x {name}": ["sh", "-c", "; ".join([" ".join(argv)] * 20)] for name, argv in subjects.items()}
+    results = interleave(args.rounds, scripts, lambda argv: launch.run(argv))
+    report("  20 in one script (the shell included)", column(results, 0), "ms", ("20 x test -e",))
+
+
+def bench_memory_and_key(args, launch, only):
+    subjects = {"velk /ask": ([f"{args.bin}/velk", "/ask", "Continue?"], "y")}
+    if shutil.which("dialog"):
+        subjects["dialog --yesno"] = (["dialog", "--yesno", "Continue?", "6", "30"], "\\r")
+    results = interleave(args.rounds, subjects, lambda s: launch.run(s[0], keys=s[1], quiet_ms=300))
+    if "memory" in only:
+        report("a question answered: peak memory", column(results, 1), "KiB", ("dialog --yesno",))
+        report("  its CPU", column(results, 0), "ms", ("dialog --yesno",))
+    if "key" in only:
+        report("key -> exit of a question", column(results, 3), "ms", ("dialog --yesno",))
+
+
+def text_file(folder):
+    path = os.path.join(folder, "pages.txt")
+    with open(path, "w") as f:
+        for i in range(20000):
+            f.write(f"line {i:6d}: the quick brown fox jumps over the lazy dog {i * 7919 % 100000:05d}\n")
+    return path
+
+
+def bench_pgdn(args, launch, folder):
+    path = text_file(folder)
+    pages = 40
+    subjects = {
+        "murlo": ([f"{args.bin}/murlo", path], ESC),
+        f"murlo +{pages} PgDn": ([f"{args.bin}/murlo", path], PGDN * pages + ESC),
+        "less": (["less", path], "q"),
+        f"less +{pages} PgDn": (["less", path], PGDN * pages + "q"),
+    }
+    results = interleave(args.rounds, subjects, lambda s: launch.run(s[0], keys=s[1], quiet_ms=300))
+    cpu = column(results, 0)
+    per_page = {
+        "murlo": [(b - a) / pages for a, b in zip(cpu["murlo"], cpu[f"murlo +{pages} PgDn"])],
+        "less": [(b - a) / pages for a, b in zip(cpu["less"], cpu[f"less +{pages} PgDn"])],
+    }
+    report("pager: CPU per PgDn", per_page, "ms", ("less",))
+    report("pager: peak memory of a run", column(results, 1), "KiB", ("less",))
+
+
+def bench_handoff(args, launch):
+    many = {f"BENCH_VARIABLE_{i}": f"value {i}" for i in range(8000)}
+    runtime = launch.env["XDG_RUNTIME_DIR"]
+    velk = [f"{args.bin}/velk", "/ask", "Continue?"]
+    subjects = {"velk, 8000 variables": {}, "velk, 8000 variables handed off":
+                {"BATKIT_ENVFILE": os.path.join(runtime, "env")}}
+
+    def measure(extra):
+        return launch.run(velk, keys="y", quiet_ms=300, extra_env={**many, **extra})
+
+    cpu = column(interleave(args.rounds, subjects, measure), 0)
+    cost = [b - a for a, b in zip(cpu["velk, 8000 variables"], cpu["velk, 8000 variables handed off"])]
+    report("environment hand-off", {**cpu, "the hand-off's own CPU": cost}, "ms")
+
+
+def bench_size(args):
+    print("\ninstalled size (stripped)")
+    total = 0
+    with tempfile.TemporaryDirectory() as folder:
+        for p in PROGRAMS:
+            copy = os.path.join(folder, p)
+            subprocess.run(["strip", "-o", copy, f"{args.bin}/{p}"], check=True)
+            size = os.path.getsize(copy)
+            total += size
+            print(f"  {p:34s} {size / 1024:10.0f} KiB")
+    print(f"  {'all':34s} {total / 1024:10.0f} KiB")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--rounds", type=int, default=20)
+    parser.add_argument("--only", default="start,skeldon,dfx,memory,key,pgdn,handoff,size")
+    parser.add_argument("--bin", default=os.path.join(SOURCE, "build", "bin"))
+    args = parser.parse_args()
+    args.bin = os.path.abspath(args.bin)
+    only = set(args.only.split(","))
+    ensure_peers()
+    with tempfile.TemporaryDirectory(prefix="batkit-bench-") as folder:
+        runtime = os.path.join(folder, "runtime")
+        os.mkdir(runtime, 0o700)
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color", "LANG": "C.UTF-8",
+               "HOME": folder, "XDG_RUNTIME_DIR": runtime}
+        launch = Launcher(build_launcher(folder), env)
+        if "start" in only:
+            bench_start(args, launch)
+        if "skeldon" in only:
+            bench_skeldon(args, launch)
+        if "dfx" in only:
+            bench_dfx(args, launch)
+        if only & {"memory", "key"}:
+            bench_memory_and_key(args, launch, only)
+        if "pgdn" in only:
+            bench_pgdn(args, launch, folder)
+        if "handoff" in only:
+            bench_handoff(args, launch)
+        if "size" in only:
+            bench_size(args)
+
+
+if __name__ == "__main__":
+    main()
