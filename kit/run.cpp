@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "kit/command_line.h"
+#include "kit/host/host_run.h"
 #include "kit/png_command.h"
 #include "kit/settings.h"
 
@@ -23,6 +24,11 @@ void run(int argc, char** argv) {
         std::exit(0);
     case Action::kPng:
         std::exit(png_command_run(plan.png));
+    case Action::kHostHelp:
+        std::fputs(kHostHelpText, stdout);
+        std::exit(0);
+    case Action::kHost:
+        std::exit(host_run(plan.host));
     case Action::kUsageError:
         break;
     }
