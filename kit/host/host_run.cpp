@@ -150,6 +150,22 @@ void suspend(Host& host) {
     ::kill(host.child.pid, SIGCONT);
 }
 
+// Keys to the inner terminal; a Ctrl+Z that would be lost there stops the
+// script and the host together, as it stops a script run in the shell.
+void keys_pass(Host& host) {
+    std::size_t at = input_path_lost_suspend(host.input, host.child.master, host.child.pid);
+    if (at != std::string::npos) {
+        std::string rest = host.input.waiting.substr(at + 1);
+        host.input.waiting.resize(at);
+        input_path_flush(&host.input, host.child.master);
+        ::kill(-host.child.pid, SIGSTOP);
+        present(host);
+        suspend(host);
+        input_path_add(&host.input, rest);
+    }
+    input_path_flush(&host.input, host.child.master);
+}
+
 void child_check(Host& host) {
     int status = 0;
     pid_t pid;
@@ -202,7 +218,7 @@ void host_turn(Host& host, int signal_fd) {
             host.hang_up_signal = SIGHUP;  // the outer terminal was closed
             host.outer.fd = -1;
         } else if (host.child.master >= 0) {
-            input_path_flush(&host.input, host.child.master);
+            keys_pass(host);
         }
     }
     if (fds[3].revents & POLLIN) readback_server_accept(&host.server);

@@ -1,5 +1,6 @@
 #include "input_path.h"
 
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,4 +31,13 @@ void input_path_flush(InputPath* input, int master_fd) {
         if (n <= 0) return;
         input->waiting.erase(0, static_cast<std::size_t>(n));
     }
+}
+
+std::size_t input_path_lost_suspend(const InputPath& input, int master_fd, int script_group) {
+    termios modes{};
+    // On the master side both calls answer for the inner terminal.
+    if (master_fd < 0 || ::tcgetpgrp(master_fd) != script_group || ::tcgetattr(master_fd, &modes) != 0 ||
+        !(modes.c_lflag & ISIG) || modes.c_cc[VSUSP] == _POSIX_VDISABLE)
+        return std::string::npos;
+    return input.waiting.find(static_cast<char>(modes.c_cc[VSUSP]));
 }

@@ -21,4 +21,11 @@ void input_path_add(InputPath* input, const std::string& bytes);
 // Writes what waits to the inner terminal as far as it takes it.
 void input_path_flush(InputPath* input, int master_fd);
 
+// Where the waiting bytes hold the suspend key (Ctrl+Z) that the inner
+// terminal would turn into a stop signal no one gets: its foreground job is
+// the script's own process group, which has no job-control shell above it
+// and whose stop signals from the terminal the system discards. npos when
+// there is none (a job-control shell inside, or a program reading keys raw).
+std::size_t input_path_lost_suspend(const InputPath& input, int master_fd, int script_group);
+
 inline bool input_path_waiting(const InputPath& input) { return !input.waiting.empty(); }

@@ -57,8 +57,8 @@ RenderFrame blank_frame(bool blink) {
 }
 
 std::string notice_text(int rows, int cols) {
-    std::string text = "batkit: this terminal is " + std::to_string(cols) + " x " + std::to_string(rows) +
-                       "; the PC screen needs 80 x 25. Make it larger.";
+    std::string text = "batkit: " + std::to_string(cols) + " x " + std::to_string(rows) +
+                       " is too small; the PC screen needs 80 x 25";
     if (static_cast<int>(text.size()) > cols) text.resize(static_cast<std::size_t>(cols > 0 ? cols : 0));
     return text;
 }
