@@ -27,9 +27,11 @@ extern char** environ;
 namespace kit {
 namespace {
 
-// Frames while output streams: at most one per 16 ms; a pause in the
-// output shows at once.
+// Frames while output streams: at most one per 16 ms. Output that comes in
+// small pieces (a key's echo, a prompt) shows as soon as the terminal has
+// nothing more waiting.
 constexpr int64_t kFrameMs = 16;
+constexpr std::size_t kSmallOutput = 1024;
 constexpr std::size_t kReadChunk = 65536;
 // Bytes read per wake before the other sources get a turn.
 constexpr std::size_t kReadPerWake = 1 << 20;
@@ -86,6 +88,8 @@ struct Host {
     std::string extra;          // mode changes and bells for the next frame
     bool dirty = true;
     int64_t last_frame_ms = 0;
+    std::size_t bytes_since_frame = 0;
+    bool drained = false;       // the last read found the inner terminal empty
     bool child_ended = false;
     int wait_status = 0;
     int hang_up_signal = 0;     // the host was asked to end (or lost its terminal)
@@ -106,7 +110,10 @@ bool inner_read(Host& host, std::size_t limit) {
     while (host.child.master >= 0 && total < limit) {
         ssize_t n = ::read(host.child.master, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EAGAIN) return true;
+        if (n < 0 && errno == EAGAIN) {
+            host.drained = true;
+            return true;
+        }
         if (n <= 0) return false;
         std::string replies;
         mode_pass_scan(&host.modes, buffer, static_cast<std::size_t>(n), &host.extra);
@@ -114,6 +121,8 @@ bool inner_read(Host& host, std::size_t limit) {
         if (!replies.empty()) input_path_add(&host.input, replies);
         for (int bells = inner_screen_take_bells(host.inner); bells > 0; --bells) host.extra += '\a';
         host.dirty = true;
+        host.drained = false;
+        host.bytes_since_frame += static_cast<std::size_t>(n);
         total += static_cast<std::size_t>(n);
     }
     return true;
@@ -124,6 +133,7 @@ void present(Host& host) {
     outer_present(&host.outer, screen_of(host), host.extra);
     host.extra.clear();
     host.dirty = false;
+    host.bytes_since_frame = 0;
     host.last_frame_ms = now_ms();
 }
 
@@ -228,7 +238,8 @@ void host_turn(Host& host, int signal_fd) {
                 inner_read(host, static_cast<std::size_t>(-1));
                 return screen_of(host);
             });
-    if (now_ms() - host.last_frame_ms >= kFrameMs) present(host);
+    bool small = host.drained && host.bytes_since_frame <= kSmallOutput;
+    if (small || now_ms() - host.last_frame_ms >= kFrameMs) present(host);
 }
 
 // The script is to end: hang up its terminal and give it a moment.
