@@ -132,6 +132,30 @@ TEST_F(InnerScreenTest, CursorShapeAndBlinkModeFollowTheProgram) {
     EXPECT_TRUE(s.blink) << "blinking text: blinking";
 }
 
+// Rows are scrolled through an order table: whole-screen scrolls, scroll
+// regions in both directions, and the alternate screen must all keep every
+// row where a terminal keeps it.
+TEST_F(InnerScreenTest, ScrollsRegionsAndTheAlternateScreenKeepRowsInPlace) {
+    std::string lines;
+    for (int i = 0; i < 30; ++i) lines += "row" + std::to_string(i) + "\r\n";
+    HostScreen s = write(lines);
+    EXPECT_EQ(ch(s, 0, 3), '6') << "row6 at the top after 30 lines and 6 scrolls";
+    EXPECT_EQ(ch(s, 23, 4), '9') << "row29 above the cursor's row";
+    // Region rows 5-10 (1-based): a line feed at its bottom scrolls only it,
+    // a reverse index at its top scrolls it down.
+    s = write("\x1b[2J\x1b[H");
+    for (int row = 1; row <= 25; ++row) lines = "\x1b[" + std::to_string(row) + ";1H" + std::string(1, static_cast<char>('A' + row - 1)), s = write(lines);
+    s = write("\x1b[5;10r\x1b[10;1H\n\x1b[5;1H\x1bM\x1bM\x1b[r");
+    std::string column;
+    for (int row = 0; row < 25; ++row) column += static_cast<char>(ch(s, row, 0));
+    EXPECT_EQ(column, "ABCD  FGHIKLMNOPQRSTUVWXY");
+    s = write("\x1b[?1049h\x1b[2J\x1b[Halt");
+    EXPECT_EQ(ch(s, 0, 0), 'a');
+    s = write("\x1b[?1049l");
+    EXPECT_EQ(ch(s, 0, 0), 'A') << "the main screen comes back";
+    EXPECT_EQ(ch(s, 24, 0), 'Y');
+}
+
 TEST_F(InnerScreenTest, BellsAreCountedAndQueriesAnswered) {
     std::string replies;
     std::string bytes = "\a\a\x1b[6n";
