@@ -35,6 +35,9 @@ constexpr std::size_t kSmallOutput = 1024;
 constexpr std::size_t kReadChunk = 65536;
 // Bytes read per wake before the other sources get a turn.
 constexpr std::size_t kReadPerWake = 1 << 20;
+// Bytes read to answer a question or at the end, at most: a program that
+// never stops writing must not keep the host from answering or ending.
+constexpr std::size_t kDrainLimit = 64u << 20;
 // How long a hung-up script is given to end.
 constexpr int kHangUpWaitMs = 2000;
 
@@ -235,7 +238,7 @@ void host_turn(Host& host, int signal_fd) {
     for (std::size_t i = host.server.clients.size(); i-- > 0;)
         if (4 + i < fds.size() && fds[4 + i].fd == host.server.clients[i].fd && (fds[4 + i].revents != 0))
             readback_server_serve(&host.server, i, [&host] {
-                inner_read(host, static_cast<std::size_t>(-1));
+                inner_read(host, kDrainLimit);
                 return screen_of(host);
             });
     bool small = host.drained && host.bytes_since_frame <= kSmallOutput;
@@ -277,17 +280,17 @@ int host_run(const HostOptions& options) {
         std::fprintf(stderr, "batkit %s: %s\n", command, start.error.c_str());
         return start.status;
     }
-    if (!options.record.empty()) {
-        ::setenv("BATKIT_RECORD", options.record.c_str(), 1);
-        recording_start(RecordClock::kReal);
-    }
+    // --record, or BATKIT_RECORD as every program of the kit reads it: the
+    // host records the whole session, and the programs inside do not.
+    if (!options.record.empty()) ::setenv("BATKIT_RECORD", options.record.c_str(), 1);
+    recording_start(RecordClock::kReal);
     host.inner = inner_screen_new();
     outer_open(&host.outer);
     outer_begin(&host.outer, screen_of(host));
     host.last_frame_ms = now_ms();
     while (!host.child_ended && !host.hang_up_signal) host_turn(host, signal_fd);
     if (host.hang_up_signal) hang_up(host);
-    else inner_read(host, static_cast<std::size_t>(-1));  // what was written just before the end
+    else inner_read(host, kDrainLimit);  // what was written just before the end
     present(host);
     HostScreen final_screen = screen_of(host);
     outer_leave(&host.outer, final_screen, modes_reset(host));

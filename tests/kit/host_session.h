@@ -78,7 +78,7 @@ public:
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
-        ::close(master_);
+        if (master_ >= 0) ::close(master_);
     }
 
     const std::string& output() const { return output_; }
@@ -128,6 +128,31 @@ public:
     }
 
     pid_t pid() const { return pid_; }
+
+    // The outer terminal changes size (the host gets SIGWINCH from it).
+    void resize(int rows, int cols) {
+        rows_ = rows, cols_ = cols;
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(rows), size.ws_col = static_cast<unsigned short>(cols);
+        ::ioctl(master_, TIOCSWINSZ, &size);
+    }
+
+    // The outer terminal goes away (its window closed); the host's status,
+    // -1 when it did not end in time.
+    int close_terminal(int timeout_ms = 10000) {
+        ::close(master_);
+        master_ = -1;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                done_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            ::usleep(20000);
+        }
+        return -1;
+    }
 
 private:
     // False when nothing came in the time (or the terminal is gone).

@@ -110,6 +110,40 @@ TEST_F(HostTest, CtrlCReachesTheScriptThroughTheInnerTerminal) {
     EXPECT_EQ(host.output().find("after"), std::string::npos);
 }
 
+// However the host is told to end, the script's terminal is hung up (its
+// trap runs) and the host's status says why.
+TEST_F(HostTest, SignalsAndAClosedTerminalHangUpTheScript) {
+    struct Case {
+        const char* what;
+        int signal;  // 0: the outer terminal is closed
+        int status;
+    } cases[] = {{"SIGTERM", SIGTERM, 128 + SIGTERM}, {"SIGHUP", SIGHUP, 128 + SIGHUP}, {"closed terminal", 0, 128 + SIGHUP}};
+    for (const Case& c : cases) {
+        std::remove((dir_ + "/hup.txt").c_str());
+        HostSession host({"run", script("s.sh", "trap 'echo hung-up > hup.txt; exit 1' HUP; echo waiting; "
+                                                "sleep 30 & wait")},
+                         dir_);
+        ASSERT_TRUE(host.wait_text("waiting")) << c.what;
+        if (c.signal) {
+            ::kill(host.pid(), c.signal);
+            EXPECT_EQ(host.finish(10000), c.status) << c.what;
+            EXPECT_NE(host.output().find("\x1b[?25h"), std::string::npos) << c.what << ": the cursor shown again";
+        } else {
+            EXPECT_EQ(host.close_terminal(), c.status) << c.what;
+        }
+        EXPECT_EQ(file_read(dir_ + "/hup.txt"), "hung-up\n") << c.what;
+    }
+}
+
+TEST_F(HostTest, ATerminalMadeLargeEnoughShowsTheScreen) {
+    HostSession host({"run", script("s.sh", "echo shown-after-resize; while [ ! -e go ]; do sleep 0.05; done")}, dir_, 20, 60);
+    ASSERT_TRUE(host.wait_text("too small"));
+    host.resize(25, 80);
+    EXPECT_TRUE(host.wait_text("shown-after-resize"));
+    file_write(dir_ + "/go", "");
+    EXPECT_EQ(host.finish(), 0);
+}
+
 TEST_F(HostTest, LargerOuterTerminalIsClearedOutsideThePcScreen) {
     HostSession host({"run", script("s.sh", "echo hi; fenk +31")}, dir_, 30, 100);
     ASSERT_EQ(host.finish(), 0);
