@@ -105,6 +105,9 @@ TEST_F(HostTest, SkeldonBrightensWhatTheShellPrinted) {
 TEST_F(HostTest, CtrlCReachesTheScriptThroughTheInnerTerminal) {
     HostSession host({"run", script("s.sh", "echo waiting; sleep 30; echo after")}, dir_);
     ASSERT_TRUE(host.wait_text("waiting"));
+    // Past the shell's fork of sleep: a Ctrl+C inside that moment is lost in
+    // any terminal (the new child still has the shell's handler).
+    ::usleep(300000);
     host.send("\x03");
     EXPECT_EQ(host.finish(5000), 128 + SIGINT);
     EXPECT_EQ(host.output().find("after"), std::string::npos);
