@@ -50,7 +50,6 @@ struct InnerScreen {
     uint8_t pen = 0x07;
     bool pen_stale = false;
     bool pen_blink = false, pen_bright_background = false;
-    bool changed = true;
     bool cursor_visible = true;
     int cursor_shape = 0;  // 0 the PC's default underline, else VTERM_PROP_CURSORSHAPE_*
     bool blink = true;
@@ -107,7 +106,6 @@ int on_putglyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
         uint8_t* cell = cell_at(inner, pos.row, pos.col + k);
         cell[0] = code, cell[1] = attr;
     }
-    inner->changed = true;
     return 1;
 }
 
@@ -116,7 +114,6 @@ int on_erase(VTermRect rect, int, void* user) {
     if (!rect_valid(rect)) return 1;
     uint8_t attr = pen_attribute(inner);
     for (int row = rect.start_row; row < rect.end_row; ++row) cells_fill(inner, row, rect.start_col, rect.end_col, attr);
-    inner->changed = true;
     return 1;
 }
 
@@ -130,7 +127,6 @@ int on_moverect(VTermRect dest, VTermRect src, void* user) {
         std::memmove(cell_at(inner, dest.start_row + i, dest.start_col), cell_at(inner, src.start_row + i, src.start_col),
                      static_cast<std::size_t>(width));
     }
-    inner->changed = true;
     return 1;
 }
 
@@ -156,11 +152,6 @@ int on_scrollrect(VTermRect rect, int downward, int rightward, void* user) {
     return 1;
 }
 
-int on_movecursor(VTermPos, VTermPos, int, void* user) {
-    static_cast<InnerScreen*>(user)->changed = true;
-    return 1;
-}
-
 int on_initpen(void* user) {
     static_cast<InnerScreen*>(user)->pen_stale = true;
     return 1;
@@ -176,8 +167,6 @@ int on_settermprop(VTermProp prop, VTermValue* value, void* user) {
     if (prop == VTERM_PROP_CURSORVISIBLE) inner->cursor_visible = value->boolean;
     else if (prop == VTERM_PROP_CURSORSHAPE) inner->cursor_shape = value->number;
     else if (prop == VTERM_PROP_ALTSCREEN) inner->buffer = value->boolean ? &inner->alternate : &inner->primary;
-    else return 1;
-    inner->changed = true;
     return 1;
 }
 
@@ -202,7 +191,6 @@ InnerScreen* inner_screen_new() {
     vterm_set_utf8(inner->vt, 1);
     inner->state = vterm_obtain_state(inner->vt);
     inner->callbacks.putglyph = on_putglyph;
-    inner->callbacks.movecursor = on_movecursor;
     inner->callbacks.scrollrect = on_scrollrect;
     inner->callbacks.moverect = on_moverect;
     inner->callbacks.erase = on_erase;
@@ -231,8 +219,6 @@ void inner_screen_write(InnerScreen* inner, const char* bytes, std::size_t size,
     vterm_output_set_callback(inner->vt, nullptr, nullptr);
 }
 
-bool inner_screen_changed(const InnerScreen* inner) { return inner->changed; }
-
 int inner_screen_take_bells(InnerScreen* inner) {
     int bells = inner->bells;
     inner->bells = 0;
@@ -250,5 +236,4 @@ void inner_screen_read(InnerScreen* inner, HostScreen* out) {
     out->cursor_end = kUnderlineEnd;
     out->blink = inner->blink;
     out->tty_device = 0;
-    inner->changed = false;
 }

@@ -3,8 +3,8 @@
 // page 437 characters, PC attributes, cursor position and shape) through
 // the read-back mapping of platform/terminal/readback.h.
 //
-// The blink mode follows what the cells ask for: a bright background makes
-// it bright backgrounds, blinking text makes it blink; the last one seen
+// The blink mode follows what the pen asks for: a bright background makes
+// it bright backgrounds, blinking text makes it blink; the last one written
 // wins (a batkit program in one mode sends only that one).
 #pragma once
 
@@ -21,9 +21,6 @@ void inner_screen_free(InnerScreen* inner);
 // Interprets the bytes; answers to queries the program made (cursor
 // position, device attributes) are added to *replies, for the pty.
 void inner_screen_write(InnerScreen* inner, const char* bytes, std::size_t size, std::string* replies);
-
-// Has anything visible changed since the last inner_screen_read?
-bool inner_screen_changed(const InnerScreen* inner);
 
 // Bells rung since the last call.
 int inner_screen_take_bells(InnerScreen* inner);

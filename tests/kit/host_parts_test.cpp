@@ -116,6 +116,15 @@ TEST_F(InnerScreenTest, CellsComeBackAsCodePage437AndPcAttributes) {
     EXPECT_EQ(s.cursor_row, 1);
     EXPECT_EQ(s.cursor_col, 7);
     EXPECT_TRUE(s.blink);
+    // What batkit's renderer sends inside (TERM=xterm-256color): repeats,
+    // erases of cells and of lines in the pen's background.
+    s = write("\x1b[3;1HR\x1b[4bxyz\x1b[3;3H\x1b[44m\x1b[2X\x1b[3;9H\x1b[K\x1b[0m");
+    std::string row;
+    for (int col = 0; col < 9; ++col) row += static_cast<char>(ch(s, 2, col));
+    EXPECT_EQ(row, "RR  Rxyz ") << "R repeated 4 more times, 2 cells erased, the rest of the line erased";
+    EXPECT_EQ(attr(s, 2, 2), 0x17) << "erased in blue";
+    EXPECT_EQ(attr(s, 2, 9), 0x17);
+    EXPECT_EQ(attr(s, 2, 79), 0x17);
 }
 
 TEST_F(InnerScreenTest, CursorShapeAndBlinkModeFollowTheProgram) {
