@@ -93,6 +93,7 @@ struct Host {
     int64_t last_frame_ms = 0;
     std::size_t bytes_since_frame = 0;
     bool drained = false;       // the last read found the inner terminal empty
+    bool inner_closed = false;  // no process has the inner terminal open now
     bool child_ended = false;
     int wait_status = 0;
     int hang_up_signal = 0;     // the host was asked to end (or lost its terminal)
@@ -105,19 +106,22 @@ HostScreen screen_of(Host& host) {
     return screen;
 }
 
-// Reads what the inner terminal has (up to limit bytes); false once it is
-// closed on the inner side and empty.
+// Reads what the inner terminal has (up to limit bytes); false once no
+// process has it open and it is empty.
 bool inner_read(Host& host, std::size_t limit) {
     static char buffer[kReadChunk];
     std::size_t total = 0;
-    while (host.child.master >= 0 && total < limit) {
+    while (host.child.master >= 0 && !host.inner_closed && total < limit) {
         ssize_t n = ::read(host.child.master, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) {
             host.drained = true;
             return true;
         }
-        if (n <= 0) return false;
+        if (n <= 0) {
+            host.inner_closed = true;  // until a process opens it again: not polled
+            return false;
+        }
         std::string replies;
         mode_pass_scan(&host.modes, buffer, static_cast<std::size_t>(n), &host.extra);
         inner_screen_write(host.inner, buffer, static_cast<std::size_t>(n), &replies);
@@ -209,7 +213,8 @@ void signals_act(Host& host, unsigned long seen) {
 void host_turn(Host& host, int signal_fd) {
     std::vector<pollfd> fds;
     fds.push_back({signal_fd, POLLIN, 0});
-    fds.push_back({host.child.master, static_cast<short>(POLLIN | (input_path_waiting(host.input) ? POLLOUT : 0)), 0});
+    short inner_events = static_cast<short>(POLLIN | (input_path_waiting(host.input) ? POLLOUT : 0));
+    fds.push_back({host.inner_closed ? -1 : host.child.master, inner_events, 0});
     fds.push_back({host.outer.fd, POLLIN, 0});
     fds.push_back({host.server.listen_fd, POLLIN, 0});
     for (const ReadbackClient& client : host.server.clients) fds.push_back({client.fd, POLLIN, 0});
@@ -219,12 +224,9 @@ void host_turn(Host& host, int signal_fd) {
     int ready = ::poll(fds.data(), fds.size(), timeout);
     if (ready < 0 && errno != EINTR) return;
     signals_act(host, host_signals_take());
-    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
-        if (!inner_read(host, kReadPerWake)) {
-            // Every process has closed the terminal: the script is ending.
-            pty_child_hang_up(&host.child);
-        }
-    }
+    // A script that closed the terminal (exec >/dev/null) still runs: the
+    // terminal stays open for it, and the host waits for its end.
+    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) inner_read(host, kReadPerWake);
     if (host.child.master >= 0 && (fds[1].revents & POLLOUT)) input_path_flush(&host.input, host.child.master);
     if (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) {
         if (!input_path_read(&host.input, host.outer.fd)) {

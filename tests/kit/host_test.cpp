@@ -44,6 +44,7 @@ TEST_F(HostTest, ExitStatusesAreTheScriptsAndTheShellsOnes) {
         {"exit 3", "echo done; exit 3", 0755, 3, "done"},
         {"killed by SIGTERM", "kill -TERM $$", 0755, 128 + SIGTERM, ""},
         {"not executable", "exit 0", 0644, 126, "Permission denied"},
+        {"its terminal closed, still running", "exec </dev/null >/dev/null 2>&1; sleep 0.3; exit 4", 0755, 4, ""},
     };
     for (const Case& c : cases) {
         HostSession host({"run", script("s.sh", c.body, c.mode)}, dir_);
