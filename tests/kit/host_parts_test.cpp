@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/command_line.h"
 #include "kit/host/inner_screen.h"
 #include "kit/host/mode_pass.h"
 #include "platform/terminal/readback_host.h"
@@ -172,6 +173,47 @@ TEST_F(InnerScreenTest, BellsAreCountedAndQueriesAnswered) {
     EXPECT_EQ(inner_screen_take_bells(inner_), 2);
     EXPECT_EQ(inner_screen_take_bells(inner_), 0);
     EXPECT_EQ(replies, "\x1b[1;1R");
+}
+
+}  // namespace
+
+namespace {
+
+// batkit run / shell: options only before the script; everything after it
+// is the script's own.
+TEST(HostCommandLine, OptionsComeBeforeTheScript) {
+    struct Case {
+        std::vector<const char*> args;
+        kit::Action action;
+        std::vector<std::string> argv;
+        std::string record, png, error;
+    } cases[] = {
+        {{"run", "s.sh", "--record", "x"}, kit::Action::kHost, {"s.sh", "--record", "x"}, "", "", ""},
+        {{"run", "--record=a.cast", "--png", "b.png", "s.sh"}, kit::Action::kHost, {"s.sh"}, "a.cast", "b.png", ""},
+        {{"run", "--", "--odd-name"}, kit::Action::kHost, {"--odd-name"}, "", "", ""},
+        {{"shell"}, kit::Action::kHost, {}, "", "", ""},
+        {{"shell", "/bin/dash"}, kit::Action::kHost, {"/bin/dash"}, "", "", ""},
+        {{"run", "--help"}, kit::Action::kHostHelp, {}, "", "", ""},
+        {{"help", "shell"}, kit::Action::kHostHelp, {}, "", "", ""},
+        {{"run"}, kit::Action::kUsageError, {}, "", "", "run: no script to run"},
+        {{"run", "--record"}, kit::Action::kUsageError, {}, "", "", "run: --record needs a file name"},
+        {{"run", "--colour", "s.sh"}, kit::Action::kUsageError, {}, "", "", "run: unknown option --colour"},
+        {{"shell", "a", "b"}, kit::Action::kUsageError, {}, "", "", "shell: one shell only: \"b\""},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"batkit"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        kit::Plan plan = kit::command_line_decide(static_cast<int>(argv.size()), argv.data());
+        std::string line;
+        for (const char* a : c.args) line += std::string(a) + " ";
+        EXPECT_EQ(plan.action, c.action) << line;
+        EXPECT_EQ(plan.error, c.error) << line;
+        if (c.action != kit::Action::kHost) continue;
+        EXPECT_EQ(plan.host.argv, c.argv) << line;
+        EXPECT_EQ(plan.host.record, c.record) << line;
+        EXPECT_EQ(plan.host.png, c.png) << line;
+        EXPECT_EQ(plan.host.shell, std::string(c.args[0]) == "shell") << line;
+    }
 }
 
 }  // namespace
