@@ -70,6 +70,37 @@ Plan png_decide(const std::vector<std::string>& args) {
     return plan;
 }
 
+// Options come before the script; everything from the script on is its own.
+Plan host_decide(bool shell, const std::vector<std::string>& args) {
+    const char* name = shell ? "shell" : "run";
+    Plan plan;
+    plan.action = Action::kHost;
+    plan.host.shell = shell;
+    std::size_t i = 0;
+    for (; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            ++i;
+            break;
+        }
+        if (arg.size() < 2 || arg[0] != '-') break;
+        if (arg == "--help") {
+            plan.action = Action::kHostHelp;
+            return plan;
+        }
+        std::string option = arg.substr(0, arg.find('='));
+        std::string* target = option == "--record" ? &plan.host.record : option == "--png" ? &plan.host.png : nullptr;
+        if (!target) return usage_error(std::string(name) + ": unknown option " + option);
+        if (option.size() < arg.size()) *target = arg.substr(option.size() + 1);
+        else if (i + 1 < args.size()) *target = args[++i];
+        if (target->empty()) return usage_error(std::string(name) + ": " + option + " needs a file name");
+    }
+    plan.host.argv.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+    if (!shell && plan.host.argv.empty()) return usage_error("run: no script to run");
+    if (shell && plan.host.argv.size() > 1) return usage_error("shell: one shell only: \"" + plan.host.argv[1] + "\"");
+    return plan;
+}
+
 }  // namespace
 
 Plan command_line_decide(int argc, const char* const* argv) {
@@ -89,9 +120,15 @@ Plan command_line_decide(int argc, const char* const* argv) {
             plan.action = Action::kPngHelp;
             return plan;
         }
+        if ((args[1] == "run" || args[1] == "shell") && args.size() == 2) {
+            plan.action = Action::kHostHelp;
+            return plan;
+        }
         return usage_error("help: no command \"" + args[1] + "\"");
     }
     if (command == "png") return png_decide(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (command == "run" || command == "shell")
+        return host_decide(command == "shell", std::vector<std::string>(args.begin() + 1, args.end()));
     return usage_error("no command \"" + command + "\"");
 }
 

@@ -3,9 +3,12 @@
 //
 //   batkit --help | --version | help [COMMAND]
 //   batkit png [--snap N] [--scale N] [--font FILE] INPUT [OUTPUT]
+//   batkit run [--record FILE.cast] [--png FILE] SCRIPT [ARGUMENTS...]
+//   batkit shell [--record FILE.cast] [--png FILE] [SHELL]
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kit {
 
@@ -14,6 +17,8 @@ enum class Action {
     kVersion,
     kPngHelp,     // batkit help png, batkit png --help
     kPng,
+    kHostHelp,    // batkit help run|shell, batkit run|shell --help
+    kHost,        // batkit run, batkit shell
     kUsageError,  // error text, then status 2
 };
 
@@ -25,9 +30,17 @@ struct PngOptions {
     int scale = 1;
 };
 
+struct HostOptions {
+    bool shell = false;              // batkit shell: an interactive shell
+    std::vector<std::string> argv;   // the script and its arguments, or the shell (none: $SHELL)
+    std::string record;              // an asciicast file to write, "" for none
+    std::string png;                 // a PNG of the final screen to write, "" for none
+};
+
 struct Plan {
     Action action = Action::kHelp;
     PngOptions png;
+    HostOptions host;
     std::string error;
 };
 

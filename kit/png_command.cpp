@@ -13,6 +13,7 @@
 #include "kit/vga_font.h"
 #include "platform/message_text.h"
 #include "platform/output_file.h"
+#include "platform/terminal/readback_host.h"
 
 namespace kit {
 namespace {
@@ -75,16 +76,28 @@ bool output_write(const std::string& path, const std::string& png, std::string* 
     return output_file_write(path, png, OutputRule(), error);
 }
 
-}  // namespace
+bool is_socket(const std::string& path) {
+    struct stat st{};
+    return path != "-" && ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
 
-int png_command_run(const PngOptions& options) {
-    std::string input_name = options.input == "-" ? "standard input" : message_quote(options.input);
-    if (options.output == "-" && ::isatty(STDOUT_FILENO))
-        return fail("standard output is a terminal; name an OUTPUT file or redirect");
-    std::string bytes, error;
-    if (!input_read(options.input, &bytes, &error)) return fail("cannot read " + input_name + ": " + error);
-    ScreenState screen;
-    if (!screen_source_read(bytes, options.snap, &screen, &error)) return fail(input_name + ": " + error);
+// The live screen of a running batkit run or shell.
+bool host_read(const std::string& path, ScreenState* screen, std::string* error) {
+    constexpr int kAnswerMs = 5000;
+    HostScreen live;
+    if (!readback_host_ask(path.c_str(), &live, kAnswerMs)) {
+        *error = "no batkit host answered there";
+        return false;
+    }
+    std::memcpy(screen->cells, live.cells, sizeof screen->cells);
+    screen->row = live.cursor_row, screen->col = live.cursor_col;
+    screen->start = live.cursor_start, screen->end = live.cursor_end;
+    screen->blink = live.blink;
+    return true;
+}
+
+int screen_draw_write(const ScreenState& screen, const PngOptions& options) {
+    std::string error;
     std::string font_path = options.font.empty() ? kDefaultFontPath : options.font;
     VgaFont font;
     if (!vga_font_load(font_path, &font, &error)) return fail("font " + message_quote(font_path) + ": " + error);
@@ -93,6 +106,30 @@ int png_command_run(const PngOptions& options) {
     std::string output_name = options.output == "-" ? "standard output" : message_quote(options.output);
     if (!output_write(options.output, png, &error)) return fail("cannot write " + output_name + ": " + error);
     return 0;
+}
+
+}  // namespace
+
+int png_command_run(const PngOptions& options) {
+    std::string input_name = options.input == "-" ? "standard input" : message_quote(options.input);
+    if (options.output == "-" && ::isatty(STDOUT_FILENO))
+        return fail("standard output is a terminal; name an OUTPUT file or redirect");
+    std::string bytes, error;
+    ScreenState screen;
+    if (is_socket(options.input)) {
+        if (options.snap > 0) return fail("--snap needs a run report, and " + input_name + " is a host's socket");
+        if (!host_read(options.input, &screen, &error)) return fail(input_name + ": " + error);
+        return screen_draw_write(screen, options);
+    }
+    if (!input_read(options.input, &bytes, &error)) return fail("cannot read " + input_name + ": " + error);
+    if (!screen_source_read(bytes, options.snap, &screen, &error)) return fail(input_name + ": " + error);
+    return screen_draw_write(screen, options);
+}
+
+int png_command_write_screen(const ScreenState& screen, const std::string& output) {
+    PngOptions options;
+    options.output = output;
+    return screen_draw_write(screen, options);
 }
 
 }  // namespace kit

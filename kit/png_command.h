@@ -3,10 +3,15 @@
 #pragma once
 
 #include "kit/command_line.h"
+#include "platform/screen_file.h"
 
 namespace kit {
 
 // The exit status: 0 written, 1 something was wrong (said on standard error).
 int png_command_run(const PngOptions& options);
+
+// Writes a screen as batkit png draws it (the default font, scale 1) to a
+// file, with the same rule; the status as above.
+int png_command_write_screen(const ScreenState& screen, const std::string& output);
 
 }  // namespace kit

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kit/command_line.h"
+#include "kit/host/host_run.h"
 #include "kit/png_command.h"
 #include "kit/settings.h"
 #include "platform/message_text.h"
@@ -31,6 +32,11 @@ void run(int argc, char** argv) {
         answer(kPngHelpText);
     case Action::kPng:
         std::exit(png_command_run(plan.png));
+    case Action::kHostHelp:
+        std::fputs(kHostHelpText, stdout);
+        std::exit(0);
+    case Action::kHost:
+        std::exit(host_run(plan.host));
     case Action::kUsageError:
         break;
     }

@@ -13,8 +13,10 @@ inline constexpr const char* kHelpText =
     "garnovel, pellivan).\n"
     "\n"
     "Commands:\n"
-    "  png    a PNG picture of a screen as a VGA card shows it, from a screen file\n"
-    "         or a run report\n"
+    "  png    a PNG picture of a screen as a VGA card shows it, from a screen file,\n"
+    "         a run report or a running host\n"
+    "  run    runs a script on an 80 x 25 PC console of its own, shown on this terminal\n"
+    "  shell  an interactive shell on such a console\n"
     "\n"
     "Every program records what it sends to the terminal as an asciicast v2 file when\n"
     "BATKIT_RECORD=FILE.cast is set. See man batkit.\n";
@@ -27,7 +29,8 @@ inline constexpr const char* kPngHelpText =
     "bright backgrounds as the screen's blink mode says, and the cursor where it is\n"
     "visible, in its shape.\n"
     "\n"
-    "INPUT   a screen file (BATKIT_SCREEN) or a run report (BATKIT_REPORT);\n"
+    "INPUT   a screen file (BATKIT_SCREEN), a run report (BATKIT_REPORT) or the\n"
+    "        socket of a running batkit run or shell (BATKIT_HOST inside it);\n"
     "        - reads standard input\n"
     "OUTPUT  the PNG file to write; - or none writes standard output (not a terminal)\n"
     "\n"
@@ -36,5 +39,20 @@ inline constexpr const char* kPngHelpText =
     "  --scale N   each pixel as N x N pixels (1 to 8)\n"
     "  --font FILE an 8 x 16 PSF font with a Unicode table instead of\n"
     "              /usr/share/consolefonts/default8x16.psf.gz\n";
+
+inline constexpr const char* kHostHelpText =
+    "Usage: batkit run [--record FILE.cast] [--png FILE] SCRIPT [ARGUMENTS]\n"
+    "       batkit shell [--record FILE.cast] [--png FILE] [SHELL]\n"
+    "\n"
+    "Runs SCRIPT (a file in the current directory, a path, or a command in PATH),\n"
+    "or SHELL ($SHELL, else /bin/sh), on a pseudo-terminal of 80 x 25 that the host\n"
+    "keeps as PC video memory and shows on this terminal. The programs of the kit\n"
+    "inside read the screen back from the host (BATKIT_HOST) on any terminal.\n"
+    "\n"
+    "  --record FILE.cast  an asciicast v2 recording of what this terminal is sent\n"
+    "  --png FILE          a picture of the final screen, as batkit png draws it\n"
+    "\n"
+    "Exit status: the script's; 128 + N when signal N ended it; 126 when it cannot\n"
+    "be run, 127 when it is not found; 2 for a wrong command line.\n";
 
 }  // namespace kit

@@ -12,7 +12,7 @@ packages=(
   nlohmann-json3-dev                 # run reports
   libgtest-dev libgmock-dev          # unit tests
   libbenchmark-dev                   # benchmarks
-  libvterm-dev                       # renderer tests replay output through a terminal emulator
+  libvterm-dev                       # the console host's inner terminal; tests replay output through it
   tmux python3                       # real-terminal tests
   clang libclang-rt-14-dev           # fuzz targets (libFuzzer)
   bash dash zsh                      # shell integration tests

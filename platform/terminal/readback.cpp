@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "../cp437.h"
+#include "readback_host.h"
 
 extern char** environ;
 
@@ -236,7 +237,7 @@ struct Source {
     const char* name;
     bool (*read)(int tty, bool mono, ReadBack* out);
 };
-constexpr Source kSources[] = {{"tmux", read_tmux}, {"vcsa", read_vcsa}};
+constexpr Source kSources[] = {{"host", readback_host_read}, {"tmux", read_tmux}, {"vcsa", read_vcsa}};
 
 }  // namespace
 
@@ -318,4 +319,19 @@ void readback_merge(ReadBack* read, const uint8_t* assumed, bool mono) {
             read->cells[cell * 2 + 1] = assumed[cell * 2 + 1];
         }
     }
+}
+
+// ---- the mapping, for sources that hold a terminal's cells already
+
+uint8_t readback_code(char32_t c) { return code_of(c); }
+
+int readback_color_of_index(int index) { return pc_of_256(std::clamp(index, 0, 255)); }
+
+int readback_color_of_rgb(uint32_t rgb) { return nearest_vga(rgb); }
+
+uint8_t readback_attribute(const ReadBackLook& look, bool mono) {
+    Pen pen;
+    pen.fg = look.fg, pen.bg = look.bg;
+    pen.bold = look.bold, pen.blink = look.blink, pen.reverse = look.reverse, pen.underline = look.underline;
+    return attr_of(pen, mono);
 }

@@ -3,6 +3,8 @@
 // instead of a guess.
 //
 // Sources, tried in order (the first that answers wins):
+//   host           inside batkit run / batkit shell (BATKIT_HOST): the
+//                  host's own screen, exact (readback_host.h);
 //   tmux           inside a tmux pane (TMUX, TMUX_PANE): the pane's cells
 //                  and colours through `capture-pane -e -p -N`, the cursor
 //                  through `display -p`;
@@ -49,3 +51,14 @@ uint16_t readback_shown_form(uint8_t ch, uint8_t attr, bool mono);
 // Puts the run's own cells back where the terminal shows exactly what they
 // would show: what batkit wrote reads back exactly.
 void readback_merge(ReadBack* read, const uint8_t* assumed, bool mono);
+
+// The mapping alone, for a source that holds a terminal's cells already
+// (the console host's libvterm screen).
+struct ReadBackLook {
+    int fg = -1, bg = -1;  // PC colour 0-15, -1 the terminal's default
+    bool bold = false, blink = false, reverse = false, underline = false;
+};
+uint8_t readback_code(char32_t c);
+int readback_color_of_index(int index);  // an xterm 256-colour index
+int readback_color_of_rgb(uint32_t rgb);
+uint8_t readback_attribute(const ReadBackLook& look, bool mono);
