@@ -111,5 +111,7 @@ void console_printf(const char* format, ...) {
 
 void stdout_write(const char* text, std::size_t length) {
     pc().stdout_text.append(text, length);
+    for (std::size_t i = 0; i < length; ++i)
+        if (text[i] == '\a') pc().bells_us.push_back(pc().now_us);
     pc().backend->stdout_write(text, length);
 }

@@ -76,6 +76,7 @@ void load_screen(uint8_t default_mode) {
         setup_error("BATKIT_SCREEN: \"" + explicit_path + "\" is not a screen file (4000 bytes, or 4012 with a trailer)");
     if (loaded == ScreenLoad::kLoaded) screen_state_apply(state);
     else pc_reset(default_mode);
+    pc().screen_guessed = loaded != ScreenLoad::kLoaded;
 
     int mode, page;
     parse_video(env_text("BATKIT_VIDEO"), &mode, &page);
@@ -134,8 +135,11 @@ void exit_without_machine_exit() {
 
 }  // namespace
 
+void machine_answers_on_stdout() { pc_answers_on_stdout() = true; }
+
 void machine_start_quiet(int argc, char** argv) {
     pc_ask_terminal() = false;
+    pc_answers_on_stdout() = true;
     machine_start(argc, argv);
 }
 
