@@ -80,6 +80,16 @@ class TorquineTest(harness.PaneTest):
             time.sleep(0.01)
             pane.tmux("send-keys", "-t", "t", "-l", "\x1b[<0;41;14m")
             self.assertEqual(pane.wait_done(), 3, "run %d" % run)
+        # A click held longer: the menu gives the terminal back only once
+        # the release has come, and takes it with it.
+        pane.start("torquine", *MENU)
+        pane.wait_text("Three")
+        time.sleep(0.2)
+        pane.tmux("send-keys", "-t", "t", "-l", "\x1b[<0;41;14M")
+        time.sleep(0.4)
+        self.assertIsNotNone(pane.foreground_pid(), "the menu waits for the button's release")
+        pane.tmux("send-keys", "-t", "t", "-l", "\x1b[<0;41;14m")
+        self.assertEqual(pane.wait_done(), 3)
         pane.type_text("echo done-$((6*7))")
         pane.send_keys("Enter")
         lines = pane.wait_text("done-42")
