@@ -20,6 +20,17 @@ constexpr uint8_t kStandardTicks = 3;
 
 bool g_started = false;
 
+// "/splt", "/tnl" and "/diag" are paced by nothing but their cell writes,
+// each a call of the program's cell routine. On the PC they were written
+// for, an IBM PC/XT (8088 at 4.77 MHz), one such write took about 105
+// clocks (pushing the arguments, the call, the offset, the word store over
+// the 8-bit bus, the return; the 8088's instruction timings): 22 us. The
+// screen layer charges only the store of a cell, so these effects charge
+// the rest themselves; effects with timed waits keep their times.
+constexpr uint32_t kPeriodCellWriteUs = 22;
+
+void charge_period_writes(int writes) { machine_charge_us(kPeriodCellWriteUs * static_cast<uint32_t>(writes)); }
+
 uint16_t blank(uint8_t attr) { return static_cast<uint16_t>(attr << 8 | ' '); }
 
 uint16_t cell(uint8_t character, uint8_t attr) { return static_cast<uint16_t>(attr << 8 | character); }
@@ -33,12 +44,14 @@ void split_pass(int n, uint8_t attr) {
         screen_put_cell(u8(row), u8(n), blank(attr));
         for (int col = 79; col >= 79 - n; --col) screen_put_cell(u8(row), u8(col), screen_get_cell(u8(row), u8(col - 1)));
         screen_put_cell(u8(row), u8(78 - n), blank(attr));
+        charge_period_writes(2 * n + 4);
     }
 }
 
 // "/tnl": each cell of a ring is written three times, the drawing's only pacing.
 void ring_cell(int row, int col, uint8_t character, uint8_t attr) {
     for (int i = 0; i < 3; ++i) screen_put_cell(u8(row), u8(col), cell(character, attr));
+    charge_period_writes(3);
 }
 
 void tunnel_pass(uint8_t horizontal, uint8_t vertical, uint8_t attr) {
@@ -54,6 +67,7 @@ void tunnel_pass(uint8_t horizontal, uint8_t vertical, uint8_t attr) {
         ++left;
     }
     for (int col = 12; col <= 77; ++col) screen_put_cell(12, u8(col), cell(horizontal, attr));
+    charge_period_writes(77 - 12 + 1);
 }
 
 struct Block {
@@ -100,7 +114,10 @@ void effect_diagonal(uint8_t attr) {
     g_started = true;
     int width = 1;
     for (int step = 0; step < 105; ++step) {
-        for (int col = 0; col < width; ++col) shift_column_down(u8(col), attr);
+        for (int col = 0; col < width; ++col) {
+            shift_column_down(u8(col), attr);
+            charge_period_writes(kScreenRows);
+        }
         if (width < 80) ++width;
     }
 }

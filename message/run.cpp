@@ -95,6 +95,7 @@ void run_error(const char* const* lines) {
 
 void run(int argc, char** argv) {
     MessageRun& state = g_run;
+    machine_answers_on_stdout();  // INPUT and the other answers, as `$(velk ...)` captures them
     screen_select();
     state.start_attr = screen_attr_at(12, 39);
     cursor_hide();

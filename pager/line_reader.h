@@ -4,7 +4,8 @@
 // of the file or a read error end the line and the file; every other byte,
 // zero and control characters included, is a character. At 80 characters
 // the line ends without reading further, so the rest of a long file line
-// is the next display line.
+// is the next display line. In a UTF-8 text file (stream.utf8) the bytes
+// of one character make one cell (utf8_text.h), counted as one character.
 #pragma once
 
 #include "stream.h"

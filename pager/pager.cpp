@@ -61,6 +61,7 @@ void pager_reset(ByteSource source, uint8_t text_attr) {
     g_pager.short_page = false;
     g_pager.text_attr = text_attr;
     stream_attach(g_pager.stream, source);
+    stream_detect_utf8(g_pager.stream);
 }
 
 void pager_show_page() {

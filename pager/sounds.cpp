@@ -14,8 +14,13 @@ struct Note {
 };
 constexpr Note kRefusal[] = {{262, 3}, {349, 6}, {220, 9}};
 
+// How long the refusal figure plays: its 18 ticks at 1193182 / 65536 * 4 Hz.
+constexpr uint64_t kRefusalUs = 18ull * 65536 * 1'000'000 / (1193182ull * 4);
+
 int g_kit_result = kSoundNoDevice;
 bool g_sound_off = true;
+// When the last refusal figure queued has played out (emulated time).
+uint64_t g_refusal_ends_us = 0;
 
 }  // namespace
 
@@ -37,7 +42,13 @@ void sounds_refuse() {
         stdout_write("\a", 1);
         return;
     }
+    // A held key repeats faster than the figure plays: a refusal while
+    // the last figure still plays adds nothing, so the sound stops when
+    // the key is let go.
+    uint64_t now = clock_now_us();
+    if (now < g_refusal_ends_us) return;
     for (const Note& note : kRefusal) sound_note(note.hz, note.ticks);
+    g_refusal_ends_us = now + kRefusalUs;
 }
 
 }  // namespace murlo

@@ -16,7 +16,8 @@ void sounds_toggle();
 
 bool sounds_on();
 
-// A refused key: three notes while sound effects are on, else the bell.
+// A refused key: three notes while sound effects are on (nothing more
+// while the last three still play), else the bell.
 void sounds_refuse();
 
 }  // namespace murlo

@@ -1,6 +1,9 @@
 #include "stream.h"
 
+#include <vector>
+
 #include "platform/machine.h"
+#include "utf8_text.h"
 
 namespace murlo {
 
@@ -24,6 +27,24 @@ int stream_get(LineStream& stream) {
         stream.length = static_cast<std::size_t>(got);
     }
     return stream.buffer[stream.pos++];
+}
+
+int stream_peek(LineStream& stream) {
+    int c = stream_get(stream);
+    if (c >= 0) --stream.pos;
+    return c;
+}
+
+void stream_detect_utf8(LineStream& stream) {
+    std::vector<uint8_t> sample(kUtf8SampleBytes);
+    std::size_t length = 0;
+    while (length < sample.size()) {
+        long got = stream.source.read(stream.source.context, sample.data() + length, sample.size() - length);
+        if (got <= 0) break;
+        length += static_cast<std::size_t>(got);
+    }
+    stream.utf8 = utf8_text_detect(sample.data(), length, length == sample.size());
+    stream_seek(stream, 0);
 }
 
 uint64_t stream_tell(const LineStream& stream) { return stream.buffer_offset + stream.pos; }

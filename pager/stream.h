@@ -22,12 +22,20 @@ struct LineStream {
     std::size_t pos = 0, length = 0;
     uint64_t buffer_offset = 0;  // file offset of buffer[0]
     bool at_end = false;         // end or read error met; kept until a seek
+    bool utf8 = false;           // UTF-8 text: a character of several bytes is one cell
 };
 
 void stream_attach(LineStream& stream, ByteSource source);
 
 // The next byte, or -1 at the end of the file or on a read error.
 int stream_get(LineStream& stream);
+
+// The next byte without taking it, or -1 as stream_get.
+int stream_peek(LineStream& stream);
+
+// Decides from the file's first bytes whether it is UTF-8 text (sets
+// stream.utf8) and goes back to its start.
+void stream_detect_utf8(LineStream& stream);
 
 // The file offset of the byte stream_get delivers next.
 uint64_t stream_tell(const LineStream& stream);

@@ -121,5 +121,7 @@ const std::string& stdout_write_problem() { return g_stdout_problem; }
 
 void stdout_write(const char* text, std::size_t length) {
     pc().stdout_text.append(text, length);
+    for (std::size_t i = 0; i < length; ++i)
+        if (text[i] == '\a') pc().bells_us.push_back(pc().now_us);
     pc().backend->stdout_write(text, length);
 }

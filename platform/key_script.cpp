@@ -117,6 +117,8 @@ std::optional<uint16_t> literal_key(char32_t ch) {
     return key_word_for_char(ch, kModNone);
 }
 
+bool is_pointer(const ScriptEvent& event) { return event.kind == ScriptEvent::kMouse || event.kind == ScriptEvent::kClick; }
+
 }  // namespace
 
 std::optional<std::vector<ScriptEvent>> key_script_parse(std::string_view text, std::string* error) {
@@ -171,10 +173,13 @@ void KeyScript::collect(uint64_t now_us) {
         settle_waits();
         if (next_ >= events_.size() || now_us < hold_until_us_) return;
     }
-    // Pointer events go to the mouse driver, one a look, so that a click
-    // is seen before the key after it; a program without a mouse lets
-    // them pass by like keys nobody reads.
-    if (next_ < events_.size() && (events_[next_].kind == ScriptEvent::kMouse || events_[next_].kind == ScriptEvent::kClick)) {
+    // Pointer events go to the mouse driver, one a look; the event after
+    // one waits until the program has looked at the mouse (a key only for
+    // a move or a press), so every press and release is seen, and a click
+    // before the key after it. A program without a mouse lets them pass by
+    // like keys nobody reads.
+    if (next_ < events_.size() && !mouse_driver_script_ready(is_pointer(events_[next_]))) return;
+    if (next_ < events_.size() && is_pointer(events_[next_])) {
         const ScriptEvent& event = events_[next_];
         if (event.kind == ScriptEvent::kMouse) mouse_driver_script_move(event.row, event.col);
         else mouse_driver_script_click(event.row, event.col, event.button);
@@ -192,5 +197,7 @@ void KeyScript::collect(uint64_t now_us) {
 std::optional<uint64_t> KeyScript::next_due(uint64_t now_us) {
     settle_waits();
     if (next_ >= events_.size()) return std::nullopt;
-    return std::max(now_us, hold_until_us_);
+    uint64_t due = std::max(now_us, hold_until_us_);
+    if (events_[next_].kind != ScriptEvent::kSnap) due = std::max(due, mouse_driver_script_ready_at(is_pointer(events_[next_])));
+    return due;
 }

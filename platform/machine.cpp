@@ -85,6 +85,7 @@ void load_screen(uint8_t default_mode) {
     } else {
         pc_reset(default_mode);
     }
+    pc().screen_guessed = loaded != ScreenLoad::kLoaded;
 
     int mode, page;
     parse_video(env_text("BATKIT_VIDEO"), &mode, &page);
@@ -143,8 +144,11 @@ void exit_without_machine_exit() {
 
 }  // namespace
 
+void machine_answers_on_stdout() { pc_answers_on_stdout() = true; }
+
 void machine_start_quiet(int argc, char** argv) {
     pc_ask_terminal() = false;
+    pc_answers_on_stdout() = true;
     machine_start(argc, argv);
 }
 

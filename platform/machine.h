@@ -28,6 +28,12 @@ void machine_start(int argc, char** argv);
 // costs no round trip; the run starts from the saved screen state.
 void machine_start_quiet(int argc, char** argv);
 
+// For a program whose answers go to standard output when no hand-off file
+// is named (the variables it sets, as `$(velk ...)` captures them): its
+// bells ring the terminal instead. Call before the first bell (the quiet
+// start says it already).
+void machine_answers_on_stdout();
+
 // Ends the run: presents the last frame, saves the screen state, writes the
 // report and the environment hand-off, restores the terminal, and exits with
 // the low 8 bits of status. Every way out of a program goes through here.
@@ -194,8 +200,13 @@ DosDateTime dos_now();  // INT 21h functions 2Ah and 2Ch
 void console_write(const char* text, std::size_t length);
 void console_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// DOS handle 1: a bell rings the terminal bell when standard output is the
-// terminal; anything else goes to the file or pipe.
+// DOS handle 1. Bells go to standard output, so that redirecting it
+// silences them, except for a program whose standard output carries its
+// answer (machine_answers_on_stdout, no hand-off file, standard output not
+// the terminal): they ring the terminal then, and without one nothing.
+// Every bell is recorded in the virtual PC's report ("bells"). Other text
+// goes to the file or pipe, or onto the screen when standard output is the
+// terminal.
 void stdout_write(const char* text, std::size_t length);
 
 // Sends the current screen to the display now (frames are also presented at

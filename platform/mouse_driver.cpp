@@ -14,13 +14,20 @@ namespace {
 
 constexpr uint16_t kMaxX = 639;
 constexpr uint16_t kMaxY = 199;
+// How long a scripted pointer state waits for a program that uses the
+// mouse to look at it before the script goes on anyway (a program that
+// waits for a key without looking at the mouse).
+constexpr uint64_t kScriptSeenGraceUs = 100'000;
 
 struct MouseDriver {
     bool reset_done = false;
     int show_count = -1;  // the pointer is shown while this is 0
     uint16_t x = 0, y = 0, buttons = 0;
     uint16_t type = 0, screen_mask = 0x77FF, pointer_mask = 0x7700;
-    bool script_held = false;  // a scripted click's button, let go at the next look
+    bool script_held = false;    // a scripted click's button, let go once seen
+    bool script_unseen = false;  // the last scripted state was not read by a state call yet
+    bool script_release = false;  // that state is a click's release
+    uint64_t script_since_us = 0;
     uint16_t pressed = 0;      // buttons pressed since the last state call
 };
 
@@ -66,6 +73,7 @@ uint16_t mouse_driver_state(uint16_t* x, uint16_t* y) {
     *y = g_mouse.y;
     uint16_t buttons = g_mouse.buttons | g_mouse.pressed;
     g_mouse.pressed = 0;
+    g_mouse.script_unseen = false;
     return buttons;
 }
 
@@ -89,9 +97,31 @@ void mouse_driver_report(uint16_t x, uint16_t y, uint16_t buttons) {
     g_mouse.buttons = buttons;
 }
 
+namespace {
+
+void script_state_set(bool release) {
+    g_mouse.script_unseen = true;
+    g_mouse.script_release = release;
+    g_mouse.script_since_us = pc().now_us;
+}
+
+}  // namespace
+
+bool mouse_driver_script_ready(bool pointer_event) {
+    if (!g_mouse.reset_done || !g_mouse.script_unseen) return true;
+    if (!pointer_event && g_mouse.script_release) return true;
+    return pc().now_us - g_mouse.script_since_us >= kScriptSeenGraceUs;
+}
+
+uint64_t mouse_driver_script_ready_at(bool pointer_event) {
+    if (mouse_driver_script_ready(pointer_event)) return pc().now_us;
+    return g_mouse.script_since_us + kScriptSeenGraceUs;
+}
+
 void mouse_driver_script_move(int row, int col) {
     g_mouse.x = clamp_x(col * 8);
     g_mouse.y = clamp_y(row * 8);
+    script_state_set(false);
 }
 
 void mouse_driver_script_click(int row, int col, int button) {
@@ -101,9 +131,10 @@ void mouse_driver_script_click(int row, int col, int button) {
 }
 
 void mouse_driver_script_look() {
-    if (!g_mouse.script_held) return;
+    if (!g_mouse.script_held || !mouse_driver_script_ready(true)) return;
     g_mouse.buttons = 0;
     g_mouse.script_held = false;
+    script_state_set(true);
 }
 
 void mouse_driver_overlay(uint8_t* cells) {

@@ -23,6 +23,11 @@ bool& pc_ask_terminal() {
     return ask;
 }
 
+bool& pc_answers_on_stdout() {
+    static bool answers = false;
+    return answers;
+}
+
 void pc_reset(uint8_t mode) {
     std::unique_ptr<Backend> backend = std::move(pc().backend);
     std::string name = pc().program_name;

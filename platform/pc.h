@@ -15,6 +15,10 @@
 // terminal nothing at start. Kept outside PcState, which a run resets.
 bool& pc_ask_terminal();
 
+// True for a program that hands its answers to standard output when no
+// hand-off file is named (velk, garnovel): its bells never go there.
+bool& pc_answers_on_stdout();
+
 struct PcState {
     std::array<uint8_t, kSegmentBytes> color_memory{};  // segment 0xB800
     std::array<uint8_t, kSegmentBytes> mono_memory{};   // segment 0xB000
@@ -34,9 +38,11 @@ struct PcState {
     std::string program_name = "batkit";
     std::string console_text;   // everything written to the console this run
     std::string stdout_text;    // everything written to DOS handle 1
+    std::vector<uint64_t> bells_us;  // when each bell rang (emulated time)
     int exit_status = 0;
     bool finished = false;
     bool virtual_machine = false;          // the virtual backend runs this PC
+    bool screen_guessed = true;  // page 0 is a fresh screen, not one kept from an earlier run
 
     std::unique_ptr<Backend> backend;
 };

@@ -80,6 +80,7 @@ bool report_write(const std::string& path, std::string* problem) {
     report["mode"] = pc_mode();
     report["blink"] = pc().blink;
     report["stdout"] = json::parse(valid_utf8(pc().stdout_text));
+    report["bells"] = pc().bells_us;
     report["console"] = json::parse(valid_utf8(pc().console_text));
     report["elapsed_us"] = pc().now_us;
     report["snaps"] = g_snaps;

@@ -134,6 +134,7 @@ void Renderer::resize(int rows, int cols) {
 
 RenderPen Renderer::pen_for(uint8_t attr) const {
     RenderPen pen;
+    if (attr == default_attr_) return pen;
     bool high_bit = attr & 0x80;
     if (mono_) {
         if ((attr & 0x77) == 0x70) pen.reverse = true;
@@ -397,6 +398,11 @@ void Renderer::cursor_update(const RenderFrame& f, bool moved, std::string& out)
 
 void Renderer::render(const RenderFrame& frame, std::string& out) {
     if (frame.mono != mono_ || frame.blink != blink_) full_ = true;
+    // The terminal shows every cell with bit 7 as the old blink mode drew
+    // it (read back, or painted): none of them is known to be right now.
+    if (frame.blink != blink_)
+        for (int cell = 0; cell < kRenderCells; ++cell)
+            if (last_.cells[cell * 2 + 1] & 0x80) known_[cell] = 0;
     mono_ = frame.mono;
     blink_ = frame.blink;
     if (full_ && painted_) {

@@ -110,6 +110,12 @@ public:
     // terminal untouched, at the end too.)
     bool painted() const { return painted_; }
 
+    // Cells in this colour attribute are shown in the terminal's default
+    // colours: the colour of a screen the run only guessed, so that what
+    // the run never knew (a row put back from a copy of the guess) is never
+    // shown in a colour made up for it.
+    void show_as_default(uint8_t attr) { default_attr_ = attr; }
+
     // Appends the last words: cursor at the PC cursor, SGR 0, cursor shown
     // with the terminal's default shape. Only call when painted().
     void finish(const RenderFrame& frame, std::string& out);
@@ -145,6 +151,7 @@ private:
     std::array<uint8_t, kRenderCells> known_{};
     bool read_back_ = false;
     bool mono_ = false, blink_ = true;
+    int default_attr_ = -1;  // show_as_default, -1 for none
     bool started_ = false, painted_ = false, full_ = false;
     int rows_ = 25, cols_ = 80;
     Emitter emitter_;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -56,6 +57,12 @@ constexpr uint64_t kFrameUs = 1000000 / 60;
 constexpr int kCursorQueryMs = 100;
 // Bytes one key look reads at most (a key, or reports passed by before it).
 constexpr int kMostBytesPerLook = 256;
+// Giving the terminal back with a mouse button held: how long to wait for
+// its release, and how long reports sent before the terminal saw reporting
+// switched off may take to arrive (only after recent pointer use).
+constexpr int kReleaseWaitMs = 1000;
+constexpr int kReportsInFlightMs = 30;
+constexpr int64_t kRecentPointerNs = 200'000'000;
 // Further behind real time than this (the process was stopped, the system
 // was busy): start counting afresh instead of racing to catch up.
 constexpr int64_t kMaxLagNs = 250'000'000;
@@ -184,6 +191,9 @@ public:
         bool read_back = ask && screen_read_back(tty_);
         if (ask && !read_back && tty_ >= 0) cursor_from_terminal();
         renderer_.start(pc_frame(), read_back);
+        // Without read-back or a kept screen, the run's screen is a guess
+        // (blanks, grey on black): that colour stands for the terminal's own.
+        if (!read_back && pc().screen_guessed) renderer_.show_as_default(pc_page0()[1]);
         if (tty_ >= 0) recording_start(RecordClock::kReal, read_back ? screen_painted(renderer_) : "");
         started_ = true;
         origin_ns_ = monotonic_ns();
@@ -302,9 +312,8 @@ public:
 
     void stdout_write(const char* text, std::size_t length) override {
         bool bells = std::all_of(text, text + length, [](char c) { return c == '\a'; });
-        if (bells && !stdout_is_tty_ && environment_hands_out_to_stdout()) {
-            // Standard output carries the answer: bells go to the terminal.
-            if (tty_ >= 0) fd_write_all(tty_, text, length);
+        if (bells) {
+            bell_ring(text, length);
             return;
         }
         if (!stdout_is_tty_) {
@@ -312,10 +321,9 @@ public:
             if (!output_fd_put(STDOUT_FILENO, text, length, &problem) && !bells) stdout_write_failed(problem);
             return;
         }
-        // Standard output is the screen we draw: a bell rings it, other
-        // text goes onto the PC screen as DOS would show it.
-        if (bells) fd_write_all(tty_, text, length);
-        else console_write(text, length);
+        // Standard output is the screen we draw: text goes onto the PC
+        // screen as DOS would show it.
+        console_write(text, length);
     }
 
     void console_copy(const char* text, std::size_t length) override {
@@ -330,9 +338,7 @@ public:
             out_.clear();
             renderer_.render(frame, out_);
             if (renderer_.painted()) renderer_.finish(frame, out_);
-            if (mouse_on_) out_ += kMouseReportingOff;
-            fd_write_all(tty_, out_.data(), out_.size());
-            recording_write(out_);
+            mouse_reporting_off();
         }
         signals_set_restore_bytes("", 0);
         if (raw_on_) tty_restore(tty_, saved_);
@@ -385,9 +391,7 @@ private:
         out_.clear();
         renderer_.render(frame, out_);
         renderer_.finish(frame, out_);
-        if (mouse_on_) out_ += kMouseReportingOff;
-        fd_write_all(tty_, out_.data(), out_.size());
-        recording_write(out_);
+        mouse_reporting_off();
         signals_set_restore_bytes("", 0);
         if (raw_on_) tty_restore(tty_, saved_);
     }
@@ -420,7 +424,66 @@ private:
         renderer_.invalidate();
     }
 
+    // Bells go to standard output (the terminal, or silenced with it by a
+    // redirection), unless standard output carries the program's answer:
+    // then they ring the terminal, and with no terminal nothing.
+    void bell_ring(const char* bells, std::size_t length) {
+        bool answer_on_stdout = pc_answers_on_stdout() && !stdout_is_tty_ && environment_hands_out_to_stdout();
+        if (!answer_on_stdout) fd_write_all(stdout_is_tty_ ? tty_ : STDOUT_FILENO, bells, length);
+        else if (tty_ >= 0) fd_write_all(tty_, bells, length);
+    }
+
+    // Sends out_ (the last frame) and switches mouse reporting off, taking
+    // the reports that must not outlive it.
+    void mouse_reporting_off() {
+        fd_write_all(tty_, out_.data(), out_.size());
+        recording_write(out_);
+        if (!mouse_on_) return;
+        mouse_release_wait();
+        fd_write_all(tty_, kMouseReportingOff, sizeof kMouseReportingOff - 1);
+        recording_write(kMouseReportingOff);
+        mouse_reports_in_flight_take();
+    }
+
+    // A click's release must reach neither the shell nor the next program:
+    // with a button held, every report up to its release is taken here
+    // (waiting at most kReleaseWaitMs; keys typed meanwhile go with them).
+    void mouse_release_wait() {
+        if (!mouse_on_ || !decoder_ || input_ != tty_) return;
+        int64_t deadline = monotonic_ns() + int64_t{kReleaseWaitMs} * 1'000'000;
+        while (mouse_buttons_ != 0 && !input_ended_) {
+            int64_t left_ms = (deadline - monotonic_ns()) / 1'000'000;
+            if (left_ms <= 0 || !mouse_reports_take(static_cast<int>(left_ms))) break;
+        }
+    }
+
+    // Once reporting is off: the reports the terminal sent before it saw
+    // that, where the pointer was in use just now.
+    void mouse_reports_in_flight_take() {
+        if (!mouse_on_ || !decoder_ || input_ != tty_) return;
+        if (monotonic_ns() - last_report_ns_ > kRecentPointerNs) return;
+        for (int round = 0; round < 16 && mouse_reports_take(kReportsInFlightMs); ++round) {
+        }
+    }
+
+    // Reads what arrives within timeout_ms and takes the mouse reports in
+    // it; false when nothing came.
+    bool mouse_reports_take(int timeout_ms) {
+        pollfd fd{input_, POLLIN, 0};
+        if (::poll(&fd, 1, timeout_ms) <= 0) return false;
+        char bytes[256];
+        ssize_t n = ::read(input_, bytes, sizeof bytes);
+        if (n <= 0) return n < 0 && errno == EINTR;
+        decoder_->feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+        for (;;) {
+            DecodedKey key = decoder_->next();
+            if (key.kind == DecodedKey::kNone || key.kind == DecodedKey::kNeedMore) return true;
+            if (key.kind == DecodedKey::kIgnored) mouse_feed(key.bytes);
+        }
+    }
+
     void mouse_feed(const std::string& bytes) {
+        last_report_ns_ = monotonic_ns();
         if (auto report = mouse_report_decode(bytes, mouse_buttons_)) {
             mouse_buttons_ = report->buttons;
             mouse_driver_report(report->x, report->y, report->buttons);
@@ -597,6 +660,7 @@ private:
     uint8_t residue_cells_[kPageBytes] = {};
     bool settled_ = false;  // held bytes were settled: no escape timeout to wait for until new bytes
     int64_t origin_ns_ = 0, last_byte_ns_ = 0;
+    int64_t last_report_ns_ = INT64_MIN / 2;  // when the last pointer report came
     uint64_t frame_index_ = 0;
 };
 

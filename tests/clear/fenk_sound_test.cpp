@@ -37,6 +37,19 @@ std::string first_not_blank(const json& r, int attr) {
 
 }  // namespace
 
+// The effects paced only by their cell writes take the time those writes
+// took on the period PC: long enough to be seen, and for their sweeps to
+// be heard rather than cut off by the stop at the end.
+TEST(FenkSound, WritePacedEffectsAreSeenAndHeard) {
+    for (const char* option : {"/splt", "/tnl", "/diag"}) {
+        ProgramRun run = fenk({option, "+31"});
+        uint64_t elapsed = run.report["elapsed_us"].get<uint64_t>();
+        EXPECT_GE(elapsed, 250000u) << option;
+        EXPECT_LE(elapsed, 3500000u) << option;
+        EXPECT_GE(run.report["sound"].size(), 15u) << option << ": " << notes(run.report);
+    }
+}
+
 // Every effect leaves no cell of the old screen; the notes begin as queued.
 TEST(FenkSound, EffectsClearAndPlay) {
     struct Case {

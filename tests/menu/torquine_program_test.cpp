@@ -160,6 +160,10 @@ TEST(TorquineProgram, Clicks) {
         {"<click 11 42 right>", 1},
         {"<click 10 40><click 14 40><click 12 35><click 2 2><Esc>", 0},  // title line, frames, outside
         {"<mouse 12 40><Enter>", 1},             // a move alone chooses nothing
+        // Pointer events in a row: each one is seen by a mouse look.
+        {"<click 5 5><click 13 40>", 3},
+        {"<mouse 3 3><click 13 40>", 3},
+        {"<click 13 40 right><click 11 42>", 3},
     };
     for (const Case& c : cases) {
         ProgramRun run = torquine(three, c.keys);

@@ -117,7 +117,20 @@ TEST(Murlo, RefusalsAndCtrlS) {
     // Without a sound device every refusal rings the bell and Ctrl+S does nothing.
     run = murlo({file.path}, "<Down><Ctrl+S><Down>x<F1><Esc>", {"BATKIT_SOUND=off"});
     EXPECT_EQ(run.report["stdout"], "\a\a\a\a");
+    EXPECT_EQ(run.report["bells"].size(), 4u) << "every bell in the report";
     EXPECT_TRUE(run.report["sound"].empty());
+}
+
+// A held refused key: the repeats that come while the figure still plays
+// add nothing, so the sound ends with the key; a refusal after the figure
+// has played plays it again.
+TEST(Murlo, HeldRefusalQueuesOneFigure) {
+    Fixture file(numbered_lines(5));
+    ProgramRun run = murlo({file.path}, "<Down><Down><Down><Down><Down><Down><wait 300ms><Down><Down><wait 500ms><Esc>");
+    std::vector<std::string> expected = kRefusal;
+    expected.insert(expected.end(), kRefusal.begin(), kRefusal.end());
+    EXPECT_EQ(notes(run.report), expected);
+    EXPECT_EQ(run.report["stdout"], "");
 }
 
 // End in a long file: a held tone rising 6 Hz a page, then the falling
@@ -144,6 +157,34 @@ TEST(Murlo, EndRunsWithRisingTonesAndFallingSweep) {
     EXPECT_EQ(rtrim(report_row(last_page, 1)), "line 12778");
     EXPECT_EQ(rtrim(report_row(last_page, 22)), "line 12799");
     EXPECT_NE(report_row(last_page, 23).find("[ END OF FILE ]"), std::string::npos);
+}
+
+// A UTF-8 text file is shown a character a cell, through code page 437
+// with '?' for characters it lacks; any other file byte for byte.
+TEST(Murlo, Utf8TextShownByCharacters) {
+    std::string e_acute = "\xC3\xA9";
+    std::string eighty_one;
+    for (int i = 0; i < 81; ++i) eighty_one += e_acute;
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> rows;  // rows 1, 2, ... as the report shows them
+    } cases[] = {
+        {"80 \xC3\x97 25 \xE2\x94\x80\xE2\x94\x90 caf\xC3\xA9\n\xE4\xB8\xAD\xE6\x96\x87!\n", {"80 ? 25 ─┐ café", "?\?!"}},
+        // 81 characters of two bytes: 80 cells, then the last on the next line.
+        {eighty_one + "\n", {eighty_one.substr(0, 160), "é"}},
+        // A tab still gives its eight blanks after a character of two bytes.
+        {e_acute + "\tx\n", {"é        x"}},
+        // Not UTF-8 (Latin-1): byte for byte, as code page 437 shows them.
+        {"caf\xE9 \xC3\n", {"cafΘ ├"}},
+    };
+    for (const Case& c : cases) {
+        Fixture file(c.bytes);
+        ProgramRun run = murlo({file.path}, "<snap><Esc>");
+        ASSERT_EQ(run.report["snaps"].size(), 1u);
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            EXPECT_EQ(rtrim(report_row(run.report["snaps"][0], static_cast<int>(i) + 1)), c.rows[i]) << c.bytes;
+        }
+    }
 }
 
 TEST(Murlo, CommandLineForms) {

@@ -440,6 +440,27 @@ TEST(Renderer, EachChoiceIsTakenWhereItIsCheapest) {
     }
 }
 
+// A run that starts from a screen the terminal shows (read back) and
+// switches the blink mode before its first frame: the cells with bit 7 look
+// different now although their bytes are the same, and must be repainted.
+TEST(Renderer, BlinkSwitchBeforeTheFirstFrameRepaintsCellsWithBit7) {
+    for (bool blink_at_start : {true, false}) {
+        RenderFrame shown = blank_frame();
+        shown.blink = blink_at_start;
+        for (int c = 0; c < 5; ++c) shown.cells[c * 2 + 1] = 0x87;
+        VtScreen vt(25, 80);
+        Renderer first;  // the run before, which left the screen showing
+        first.start(blank_frame(), false);
+        vt.write(render(first, shown));
+        Renderer renderer;
+        renderer.start(shown, true);
+        RenderFrame switched = shown;
+        switched.blink = !blink_at_start;
+        vt.write(render(renderer, switched));
+        expect_shows(vt, switched, ColorDepth::kAnsi16, blink_at_start ? "to bright" : "to blink");
+    }
+}
+
 TEST(Renderer, WithoutReadBackOnlyWrittenCellsArePaintedEvenWhenUnchanged) {
     RenderFrame shown = blank_frame();
     Renderer renderer;

@@ -91,6 +91,21 @@ class PellivanTest(harness.PaneTest):
         pane.send_keys("Escape")
         self.assert_pattern_back()
 
+    def test_row_never_known_is_given_back_in_the_terminals_colours(self):
+        # No screen kept and no read-back: the run's screen is a guess. The
+        # bar's row, put back from a copy of that guess, must show the
+        # terminal's default colours, not grey on black.
+        pane = self.pane
+        pane.start_line("clear; ls /; {pellivan} /pauz")
+        pane.wait_text("Press Any Key")
+        time.sleep(0.2)
+        pane.send_keys("x")
+        self.assertEqual(pane.wait_done(), 0)
+        screen = pane.replay()
+        for col in range(80):
+            cell = screen.cell(24, col)
+            self.assertEqual((cell["fg"], cell["bg"], cell["ch"]), (-1, -1, " "), "row 24, column %d" % col)
+
 
 if __name__ == "__main__":
     harness.main()

@@ -190,6 +190,20 @@ class SkeldonTest(harness.PaneTest):
             cell = screen.cell(row, col)
             self.assertEqual((cell["fg"], cell["bg"], cell["blink"]), (PC[15], PC[1], True), (row, col))
 
+    def test_blink_switch_repaints_the_cells_the_run_started_with(self):
+        # The screen is read back: the second call starts from the first
+        # call's blinking cells as the terminal shows them, and its switch
+        # to bright backgrounds must show on them too, not only on row 1.
+        pane = self.pane
+        pane.start_line("clear; %s /sblink H 0 0 5; %s /sbbrt H 1 0 5; echo" % (SKELDON, SKELDON),
+                        env=pane.read_back_env())
+        pane.wait_done()
+        screen = pane.replay()
+        for row in (0, 1):
+            for col in range(2, 5):
+                cell = screen.cell(row, col)
+                self.assertEqual((cell["bg"], cell["blink"]), (PC[8], False), (row, col))
+
     def test_prompt_comes_where_the_cursor_was_moved(self):
         pane = self.pane
         self.assertEqual(pane.run("machine_probe", "fill", "07"), 0)

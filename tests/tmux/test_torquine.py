@@ -67,6 +67,35 @@ class TorquineTest(harness.PaneTest):
         pane.tmux("send-keys", "-t", "t", "-l", "\x1b[<0;41;14m")
         self.assertEqual(pane.wait_done(), 3)
 
+    def test_quick_click_leaves_no_report_behind(self):
+        # A click whose release comes 10 ms after the press, as a quick
+        # finger makes it: the menu ends on the press, and the release must
+        # reach neither the shell nor the next menu.
+        pane = self.pane
+        for run in range(2):
+            pane.start("torquine", *MENU)
+            pane.wait_text("Three")
+            time.sleep(0.2)
+            pane.tmux("send-keys", "-t", "t", "-l", "\x1b[<0;41;14M")
+            time.sleep(0.01)
+            pane.tmux("send-keys", "-t", "t", "-l", "\x1b[<0;41;14m")
+            self.assertEqual(pane.wait_done(), 3, "run %d" % run)
+        # A click held longer: the menu gives the terminal back only once
+        # the release has come, and takes it with it.
+        pane.start("torquine", *MENU)
+        pane.wait_text("Three")
+        time.sleep(0.2)
+        pane.tmux("send-keys", "-t", "t", "-l", "\x1b[<0;41;14M")
+        time.sleep(0.4)
+        self.assertIsNotNone(pane.foreground_pid(), "the menu waits for the button's release")
+        pane.tmux("send-keys", "-t", "t", "-l", "\x1b[<0;41;14m")
+        self.assertEqual(pane.wait_done(), 3)
+        pane.type_text("echo done-$((6*7))")
+        pane.send_keys("Enter")
+        lines = pane.wait_text("done-42")
+        self.assertIn("done-42", [line.strip() for line in lines], "\n".join(lines))
+        self.assertNotIn("41;14", "\n".join(lines))
+
     def test_hot_key_runs_a_child_and_the_menu_comes_back(self):
         pane = self.pane
         modes = os.path.join(pane.dir, "modes")
