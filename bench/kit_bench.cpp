@@ -14,7 +14,7 @@
 #include "kit/png_file.h"
 #include "kit/screen_image.h"
 #include "kit/vga_font.h"
-#include "platform/recording.h"
+#include "platform/automation/recording.h"
 #include "platform/terminal/renderer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/standard_streams.h"
+#include "platform/host/standard_streams.h"
 
 namespace {
 

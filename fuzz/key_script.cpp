@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key_script.h"
-#include "platform/pc.h"
+#include "platform/automation/key_script.h"
+#include "platform/pc/pc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string error;

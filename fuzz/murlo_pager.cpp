@@ -13,8 +13,8 @@
 #include "pager/frame.h"
 #include "pager/line_reader.h"
 #include "pager/pager.h"
-#include "platform/key_script.h"
-#include "platform/pc.h"
+#include "platform/automation/key_script.h"
+#include "platform/pc/pc.h"
 
 using namespace murlo;
 

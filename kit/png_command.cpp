@@ -11,8 +11,8 @@
 #include "kit/screen_image.h"
 #include "kit/screen_source.h"
 #include "kit/vga_font.h"
-#include "platform/message_text.h"
-#include "platform/output_file.h"
+#include "platform/host/message_text.h"
+#include "platform/host/output_file.h"
 #include "platform/terminal/readback_host.h"
 
 namespace kit {

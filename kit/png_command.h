@@ -3,7 +3,7 @@
 #pragma once
 
 #include "kit/command_line.h"
-#include "platform/screen_file.h"
+#include "platform/automation/screen_file.h"
 
 namespace kit {
 

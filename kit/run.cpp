@@ -8,8 +8,8 @@
 #include "kit/host/host_run.h"
 #include "kit/png_command.h"
 #include "kit/settings.h"
-#include "platform/message_text.h"
-#include "platform/standard_streams.h"
+#include "platform/host/message_text.h"
+#include "platform/host/standard_streams.h"
 
 namespace kit {
 namespace {

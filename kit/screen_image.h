@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "kit/vga_font.h"
-#include "platform/screen_file.h"
+#include "platform/automation/screen_file.h"
 
 namespace kit {
 

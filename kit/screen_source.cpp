@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/report_read.h"
+#include "platform/automation/report_read.h"
 
 namespace kit {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/screen_file.h"
+#include "platform/automation/screen_file.h"
 
 namespace kit {
 

@@ -11,7 +11,7 @@
 #include <map>
 #include <zlib.h>
 
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 
 namespace kit {
 namespace {

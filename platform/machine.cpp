@@ -14,16 +14,16 @@
 #include <sys/time.h>
 #include <vector>
 
-#include "host_services.h"
-#include "key_script.h"
-#include "message_text.h"
-#include "pc.h"
-#include "report.h"
-#include "screen_file.h"
-#include "setup_error.h"
-#include "standard_streams.h"
-#include "sound/sound_kit.h"
-#include "terminal/console_locks.h"
+#include "platform/dos/host_services.h"
+#include "platform/automation/key_script.h"
+#include "platform/host/message_text.h"
+#include "platform/pc/pc.h"
+#include "platform/automation/report.h"
+#include "platform/automation/screen_file.h"
+#include "platform/host/setup_error.h"
+#include "platform/host/standard_streams.h"
+#include "platform/sound/sound_kit.h"
+#include "platform/terminal/console_locks.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "kit/host/pty_child.h"
 #include "kit/host/readback_server.h"
 #include "kit/png_command.h"
-#include "platform/recording.h"
+#include "platform/automation/recording.h"
 
 extern char** environ;
 

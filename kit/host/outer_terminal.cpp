@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/fd_write.h"
-#include "platform/recording.h"
+#include "platform/host/fd_write.h"
+#include "platform/automation/recording.h"
 #include "platform/terminal/charset.h"
 #include "platform/terminal/tty.h"
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/fd_write.h"
+#include "platform/host/fd_write.h"
 
 namespace {
 

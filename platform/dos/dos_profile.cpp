@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "platform/dos/drive_map.h"
-#include "platform/host_services.h"
-#include "platform/setup_error.h"
+#include "platform/dos/host_services.h"
+#include "platform/host/setup_error.h"
 
 namespace {
 

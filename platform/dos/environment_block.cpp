@@ -13,11 +13,11 @@
 #include <utility>
 
 #include "platform/dos/environment_handoff.h"
-#include "platform/host_services.h"
-#include "platform/setup_error.h"
+#include "platform/dos/host_services.h"
+#include "platform/host/setup_error.h"
 #include "platform/machine.h"
-#include "platform/message_text.h"
-#include "platform/report.h"
+#include "platform/host/message_text.h"
+#include "platform/automation/report.h"
 
 extern char** environ;
 

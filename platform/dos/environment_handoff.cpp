@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/machine.h"
-#include "platform/output_file.h"
+#include "platform/host/output_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "alsa_library.h"
+#include "platform/sound/alsa_library.h"
 
 #ifdef BATKIT_HAVE_ALSA
 

@@ -1,8 +1,8 @@
-#include "audio_device.h"
+#include "platform/sound/audio_device.h"
 
 #ifdef BATKIT_HAVE_ALSA
 
-#include "alsa_library.h"
+#include "platform/sound/alsa_library.h"
 
 #include <atomic>
 #include <cerrno>

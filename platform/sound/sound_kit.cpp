@@ -6,19 +6,19 @@
 // BATKIT_SOUND=wav:FILE, renders the samples up to the emulated present at
 // each kit call and at the stop. The device voice plays the same queue on
 // the audio thread, ticking by the device's sample clock, under a mutex.
-#include "sound_kit.h"
+#include "platform/sound/sound_kit.h"
 
 #include <cstdlib>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "../message_text.h"
-#include "../pc.h"
-#include "../report.h"
-#include "audio_device.h"
-#include "sound_player.h"
-#include "wav_writer.h"
+#include "platform/host/message_text.h"
+#include "platform/pc/pc.h"
+#include "platform/automation/report.h"
+#include "platform/sound/audio_device.h"
+#include "platform/sound/sound_player.h"
+#include "platform/sound/wav_writer.h"
 
 namespace {
 

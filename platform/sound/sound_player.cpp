@@ -1,4 +1,4 @@
-#include "sound_player.h"
+#include "platform/sound/sound_player.h"
 
 namespace {
 

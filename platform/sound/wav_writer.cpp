@@ -1,4 +1,4 @@
-#include "wav_writer.h"
+#include "platform/sound/wav_writer.h"
 
 #include <unistd.h>
 

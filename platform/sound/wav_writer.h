@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "../output_file.h"
+#include "platform/host/output_file.h"
 
 struct WavWriter {
     OutputFile out;

@@ -1,4 +1,4 @@
-#include "charset.h"
+#include "platform/terminal/charset.h"
 
 #include <cctype>
 #include <clocale>
@@ -8,7 +8,7 @@
 #include <langinfo.h>
 #include <string>
 
-#include "../cp437.h"
+#include "platform/pc/cp437.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // character set of a locale that is not UTF-8.
 #pragma once
 
-#include "renderer.h"
+#include "platform/terminal/renderer.h"
 
 // From LC_ALL, LC_CTYPE or LANG (the first that is set): UTF-8 when the
 // locale's name says so, and also when no locale is named at all (the

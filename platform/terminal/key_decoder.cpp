@@ -1,6 +1,6 @@
 // libtermkey in abstract mode (no file descriptor: we push the bytes) and
 // the table from its keys to PC key words.
-#include "key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 #include <termkey.h>
 
@@ -9,7 +9,7 @@
 #include <optional>
 #include <type_traits>
 
-#include "../key_words.h"
+#include "platform/pc/key_words.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Decoding xterm SGR mouse reports into the mouse driver's position and buttons.
-#include "mouse_report.h"
+#include "platform/terminal/mouse_report.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "pc_frame.h"
+#include "platform/terminal/pc_frame.h"
 
 #include <cstring>
 
-#include "../machine.h"
-#include "../mouse.h"
-#include "../pc.h"
+#include "platform/machine.h"
+#include "platform/pc/mouse.h"
+#include "platform/pc/pc.h"
 
 RenderFrame pc_frame() {
     RenderFrame frame;

@@ -2,6 +2,6 @@
 // the blink mode and the mouse pointer drawn over the cell under it.
 #pragma once
 
-#include "renderer.h"
+#include "platform/terminal/renderer.h"
 
 RenderFrame pc_frame();

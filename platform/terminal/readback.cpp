@@ -1,6 +1,6 @@
 // Read-back of the terminal's screen: the sources and the mappings back to
 // PC cells. Rows and columns from 0; cells row * 80 + col.
-#include "readback.h"
+#include "platform/terminal/readback.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,8 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "../cp437.h"
-#include "readback_host.h"
+#include "platform/pc/cp437.h"
+#include "platform/terminal/readback_host.h"
 
 extern char** environ;
 

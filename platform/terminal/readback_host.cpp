@@ -1,6 +1,6 @@
 // The console host's read-back interface: request and answer formats and
 // the client side. The layout of both is in readback_host.h.
-#include "readback_host.h"
+#include "platform/terminal/readback_host.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "../fd_write.h"
+#include "platform/host/fd_write.h"
 
 namespace {
 

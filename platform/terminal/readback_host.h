@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "readback.h"
+#include "platform/terminal/readback.h"
 
 inline constexpr const char* kHostVariable = "BATKIT_HOST";
 inline constexpr std::size_t kHostAnswerBytes = 4 + 4000 + 5 + 8;

@@ -8,13 +8,13 @@
 // afresh; and, where erasing to the end of the screen is allowed, a clear in
 // the commonest blank followed by the cells that differ from it. The last
 // two need every cell of the clip to be ours.
-#include "renderer.h"
+#include "platform/terminal/renderer.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "../cp437.h"
+#include "platform/pc/cp437.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Screen files live in a directory only this user can enter, so another
 // user can neither read a screen nor plant a file or link in its place.
-#include "screen_path.h"
+#include "platform/terminal/screen_path.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Handlers touch only async-signal-safe calls (write, tcsetattr, raise,
 // sigaction, sigprocmask) and data prepared beforehand in this file.
-#include "signals.h"
+#include "platform/terminal/signals.h"
 
 #include <cerrno>
 #include <csignal>
@@ -8,9 +8,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "../fd_write.h"
-#include "../output_file.h"
-#include "tty.h"
+#include "platform/host/fd_write.h"
+#include "platform/host/output_file.h"
+#include "platform/terminal/tty.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // users expect, and output processing stays on: the renderer positions
 // absolutely and never sends a newline, while messages on standard error
 // still start at the left margin.
-#include "tty.h"
+#include "platform/terminal/tty.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,11 +1,11 @@
-#include "tty_modes.h"
+#include "platform/terminal/tty_modes.h"
 
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "../output_file.h"
+#include "platform/host/output_file.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "timed_snaps.h"
+#include "platform/virtual/timed_snaps.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "../message_text.h"
-#include "../pc.h"
-#include "../report.h"
+#include "platform/host/message_text.h"
+#include "platform/pc/pc.h"
+#include "platform/automation/report.h"
 
 namespace {
 

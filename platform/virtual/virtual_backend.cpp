@@ -2,12 +2,12 @@
 // Deterministic, so tests and CI can drive any program and read its report.
 #include <memory>
 
-#include "../backend.h"
-#include "../key_script.h"
-#include "../pc.h"
-#include "../report.h"
-#include "timed_snaps.h"
-#include "virtual_recording.h"
+#include "platform/backend.h"
+#include "platform/automation/key_script.h"
+#include "platform/pc/pc.h"
+#include "platform/automation/report.h"
+#include "platform/virtual/timed_snaps.h"
+#include "platform/virtual/virtual_recording.h"
 
 namespace {
 

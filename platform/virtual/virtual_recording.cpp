@@ -1,13 +1,13 @@
-#include "virtual_recording.h"
+#include "platform/virtual/virtual_recording.h"
 
 #include <cstring>
 #include <optional>
 #include <string>
 
-#include "../pc.h"
-#include "../recording.h"
-#include "../terminal/renderer.h"
-#include "../terminal/pc_frame.h"
+#include "platform/pc/pc.h"
+#include "platform/automation/recording.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/pc_frame.h"
 
 namespace {
 

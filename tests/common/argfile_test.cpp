@@ -13,7 +13,7 @@
 #include "common/screen.h"
 #include "menu/settings.h"
 #include "message/settings.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 #include "support/test_machine.h"
 
 namespace {

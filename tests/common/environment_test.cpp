@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_services.h"
+#include "platform/dos/host_services.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/host_services.h"
-#include "platform/pc.h"
+#include "platform/dos/host_services.h"
+#include "platform/pc/pc.h"
 #include "support/test_machine.h"
 
 namespace fs = std::filesystem;

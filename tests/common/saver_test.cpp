@@ -11,7 +11,7 @@
 #include "common/random.h"
 #include "common/saver.h"
 #include "common/screen.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 #include "support/test_machine.h"
 
 namespace {

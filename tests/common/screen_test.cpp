@@ -6,7 +6,7 @@
 #include "common/key.h"
 #include "common/screen.h"
 #include "common/text.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 #include "support/test_machine.h"
 
 TEST(ScreenSelect, PicksTheSegmentOfTheModeWithoutSwitching) {

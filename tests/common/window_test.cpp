@@ -4,7 +4,7 @@
 
 #include "common/screen.h"
 #include "common/window.h"
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 #include "support/test_machine.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "kit/screen_image.h"
 #include "kit/vga_font.h"
-#include "platform/cp437.h"
-#include "platform/screen_file.h"
+#include "platform/pc/cp437.h"
+#include "platform/automation/screen_file.h"
 #include "kit/kit_support.h"
 #include "support/test_machine.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "kit/kit_support.h"
-#include "platform/cp437.h"
-#include "platform/recording.h"
+#include "platform/pc/cp437.h"
+#include "platform/automation/recording.h"
 #include "platform/virtual/timed_snaps.h"
 #include "platform/vterm_screen.h"
 #include "support/test_machine.h"

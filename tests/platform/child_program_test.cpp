@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/child_program.h"
+#include "platform/host/child_program.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "platform/pc.h"
+#include "platform/pc/pc.h"
 #include "support/test_machine.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/host_services.h"
+#include "platform/dos/host_services.h"
 #include "platform/machine.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/host_services.h"
+#include "platform/dos/host_services.h"
 #include "platform/machine.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "platform/host_services.h"
+#include "platform/dos/host_services.h"
 #include "platform/machine.h"
 
 namespace fs = std::filesystem;

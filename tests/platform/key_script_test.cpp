@@ -8,9 +8,9 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "platform/key_script.h"
-#include "platform/pc.h"
-#include "platform/report.h"
+#include "platform/automation/key_script.h"
+#include "platform/pc/pc.h"
+#include "platform/automation/report.h"
 #include "support/test_machine.h"
 
 namespace {

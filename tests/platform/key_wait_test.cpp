@@ -8,8 +8,8 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "platform/pc.h"
-#include "platform/report.h"
+#include "platform/pc/pc.h"
+#include "platform/automation/report.h"
 #include "support/test_machine.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/machine.h"
-#include "platform/mouse.h"
+#include "platform/pc/mouse.h"
 #include "platform/terminal/mouse_report.h"
 #include "support/test_machine.h"
 

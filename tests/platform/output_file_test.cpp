@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/message_text.h"
-#include "platform/output_file.h"
+#include "platform/host/message_text.h"
+#include "platform/host/output_file.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "platform/cp437.h"
+#include "platform/pc/cp437.h"
 #include "platform/terminal/renderer.h"
 #include "platform/vterm_screen.h"
 

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/screen_file.h"
+#include "platform/automation/screen_file.h"
 #include "platform/terminal/screen_path.h"
 #include "support/test_machine.h"
 

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "common/screen.h"
-#include "platform/key_script.h"
-#include "platform/pc.h"
+#include "platform/automation/key_script.h"
+#include "platform/pc/pc.h"
 
 void test_machine_reset(const std::string& keys, uint8_t mode) {
     std::string error;

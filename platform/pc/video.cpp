@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "pc.h"
+#include "platform/pc/pc.h"
 
 namespace {
 

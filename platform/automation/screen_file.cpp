@@ -1,4 +1,4 @@
-#include "screen_file.h"
+#include "platform/automation/screen_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "output_file.h"
-#include "pc.h"
+#include "platform/host/output_file.h"
+#include "platform/pc/pc.h"
 
 namespace {
 

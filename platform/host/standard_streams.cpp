@@ -1,12 +1,12 @@
-#include "standard_streams.h"
+#include "platform/host/standard_streams.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "message_text.h"
-#include "output_file.h"
+#include "platform/host/message_text.h"
+#include "platform/host/output_file.h"
 
 void standard_streams_reserve() {
     for (int fd = 0; fd <= 2; ++fd) {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "mouse.h"
-#include "pc.h"
+#include "platform/pc/mouse.h"
+#include "platform/pc/pc.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "cp437.h"
-#include "pc.h"
+#include "platform/pc/cp437.h"
+#include "platform/pc/pc.h"
 
 namespace {
 

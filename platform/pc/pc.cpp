@@ -1,5 +1,5 @@
 // The PC state of one run, its keyboard buffer and its emulated clock.
-#include "pc.h"
+#include "platform/pc/pc.h"
 
 #include <cstdio>
 #include <ctime>

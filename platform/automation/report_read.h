@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen_file.h"
+#include "platform/automation/screen_file.h"
 
 // snap 0: the final screen; N >= 1: the Nth snap of the key script. False
 // with a sentence in *error ("the report has 2 snaps; there is no snap 3").

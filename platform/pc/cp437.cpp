@@ -1,4 +1,4 @@
-#include "cp437.h"
+#include "platform/pc/cp437.h"
 
 #include <array>
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "pc.h"
+#include "platform/pc/pc.h"
 
 namespace {
 

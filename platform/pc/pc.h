@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "backend.h"
-#include "machine.h"
+#include "platform/backend.h"
+#include "platform/machine.h"
 
 // False for a quiet run (machine_start_quiet): the backend asks the
 // terminal nothing at start. Kept outside PcState, which a run resets.

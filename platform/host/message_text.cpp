@@ -1,4 +1,4 @@
-#include "message_text.h"
+#include "platform/host/message_text.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // POSIX host without a DOS interpreter the fixed texts the programs use are
 // mapped to host programs by one table; every entry can be replaced with
 // BATKIT_CMD_<NAME>.
-#include "child_program.h"
+#include "platform/host/child_program.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "pc.h"
+#include "platform/pc/pc.h"
 
 namespace {
 

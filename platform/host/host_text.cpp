@@ -1,8 +1,8 @@
 // Conversion of text between the host (UTF-8) and the PC (code page 437).
 #include <algorithm>
 
-#include "cp437.h"
-#include "machine.h"
+#include "platform/pc/cp437.h"
+#include "platform/machine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "fd_write.h"
+#include "platform/host/fd_write.h"
 
 #include <cerrno>
 #include <unistd.h>

@@ -1,10 +1,10 @@
-#include "setup_error.h"
+#include "platform/host/setup_error.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/message_text.h"
-#include "platform/pc.h"
+#include "platform/host/message_text.h"
+#include "platform/pc/pc.h"
 
 void setup_error(const std::string& message) {
     if (pc().backend) pc().backend->finish(false);  // the terminal may be in the machine's mode already

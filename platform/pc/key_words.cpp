@@ -1,12 +1,12 @@
 // Key word tables. The scan codes are those of a US PC keyboard; the words
 // for extended keys follow the BIOS's INT 16h function 00h (no E0 prefixes).
-#include "key_words.h"
+#include "platform/pc/key_words.h"
 
 #include <array>
 #include <cctype>
 #include <cstdio>
 
-#include "cp437.h"
+#include "platform/pc/cp437.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "output_file.h"
+#include "platform/host/output_file.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,12 +1,12 @@
-#include "key_script.h"
+#include "platform/automation/key_script.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "key_words.h"
-#include "mouse.h"
-#include "pc.h"
-#include "report.h"
+#include "platform/pc/key_words.h"
+#include "platform/pc/mouse.h"
+#include "platform/pc/pc.h"
+#include "platform/automation/report.h"
 
 namespace {
 

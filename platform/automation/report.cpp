@@ -1,12 +1,12 @@
-#include "report.h"
+#include "platform/automation/report.h"
 
 #include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "cp437.h"
-#include "output_file.h"
-#include "pc.h"
+#include "platform/pc/cp437.h"
+#include "platform/host/output_file.h"
+#include "platform/pc/pc.h"
 
 namespace {
 

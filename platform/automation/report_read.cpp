@@ -1,4 +1,4 @@
-#include "report_read.h"
+#include "platform/automation/report_read.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "recording.h"
+#include "platform/automation/recording.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,10 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "fd_write.h"
-#include "message_text.h"
-#include "output_file.h"
-#include "pc.h"
+#include "platform/host/fd_write.h"
+#include "platform/host/message_text.h"
+#include "platform/host/output_file.h"
+#include "platform/pc/pc.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "cp437.h"
-#include "fd_write.h"
-#include "message_text.h"
-#include "output_file.h"
-#include "pc.h"
-#include "report.h"
+#include "platform/pc/cp437.h"
+#include "platform/host/fd_write.h"
+#include "platform/host/message_text.h"
+#include "platform/host/output_file.h"
+#include "platform/pc/pc.h"
+#include "platform/automation/report.h"
 
 extern char** environ;
 
