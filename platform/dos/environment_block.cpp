@@ -3,7 +3,9 @@
 // given by BATKIT_ENVSIZE (default 32768, a multiple of 16 below 64 KiB).
 // There is a block only when the shell function asked for a hand-off
 // (BATKIT_ENVFILE); otherwise the programs find no parent environment, as
-// under DOS when there is none.
+// under DOS when there is none. The variable the shell function adds for the
+// hand-off is the kit's plumbing, not the user's environment: it is left out
+// of both, so no answer counts or matches it.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -44,6 +46,9 @@ uint16_t block_size() {
     return static_cast<uint16_t>(size);
 }
 
+// BATKIT_ENVFILE=... : added by the shell function for this run only.
+bool handoff_variable(const char* text) { return std::strncmp(text, "BATKIT_ENVFILE=", 15) == 0; }
+
 }  // namespace
 
 void environment_start() {
@@ -53,7 +58,7 @@ void environment_start() {
     g_block = {nullptr, 0};
     g_handed_out.clear();
     for (char** text = environ; text != nullptr && *text != nullptr; ++text)
-        g_own.push_back(machine_text_from_host(*text));
+        if (!handoff_variable(*text)) g_own.push_back(machine_text_from_host(*text));
     const char* path = std::getenv("BATKIT_ENVFILE");
     g_handoff_path = path ? path : "";
     if (g_handoff_path.empty()) return;
