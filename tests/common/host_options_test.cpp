@@ -1,4 +1,4 @@
-// --version and --help of the built programs: one version for the whole
+// --version and --help (-h, -?) of the built programs: one version for the whole
 // kit, answered on standard output before any machine starts.
 #include <gtest/gtest.h>
 
@@ -28,8 +28,10 @@ TEST(HostOptions, EveryProgramAnswersTheKitsVersion) {
         ++found;
         EXPECT_EQ(output_of(program + " --version </dev/null 2>&1"),
                   std::string(name) + " " + BATKIT_VERSION + " (batkit)\n");
-        std::string help = output_of(program + " --help </dev/null 2>&1");
-        EXPECT_EQ(help.rfind(std::string("Usage: ") + name, 0), 0u) << help;
+        for (const char* word : {"--help", "-h", "'-?'"}) {
+            std::string help = output_of(program + " " + word + " </dev/null 2>&1");
+            EXPECT_EQ(help.rfind(std::string("Usage: ") + name, 0), 0u) << name << " " << word << ": " << help;
+        }
     }
     EXPECT_GE(found, 1) << "no program built in " << BATKIT_BIN_DIR;
 }
