@@ -156,6 +156,7 @@ void machine_start(int argc, char** argv) {
     pc_update_ticks();
     dos_services_start(is_virtual);
     if (std::string error = sound_kit_configure(is_virtual); !error.empty()) setup_error(error);
+    machine_hot_keys_on();  // checks BATKIT_HOTKEYS while a bad value can still stop the run cleanly
     environment_start();
     std::atexit(exit_without_machine_exit);
     pc().written.fill(0);  // what the run writes from here on

@@ -305,6 +305,10 @@ void sound_empty();
 // repainted after it. Answers 1 when an interpreter could be started, 0
 // when none could. The virtual machine records the text and runs nothing.
 int run_dos_command(const char* command);
+// BATKIT_HOTKEYS: true when unset, empty or "on"; false for "off" (the
+// function keys that would start a child program are then plain keys).
+// Any other value is a set-up error (status 125), found by machine_start.
+bool machine_hot_keys_on();
 // ---------------------------------------------------------------- printer
 
 // INT 5, print screen: the text of page 0 (UTF-8, 25 lines, trailing blanks
