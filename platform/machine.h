@@ -234,6 +234,10 @@ struct DosFileEntry {
     uint64_t size;
     uint8_t attributes; // 0x01 read-only, 0x02 hidden, 0x08 volume, 0x10 dir, 0x20 archive
     std::string name;
+    // The last write as the host keeps it, seconds since 1970 UTC: the
+    // packed local date and time repeat an hour when daylight saving time
+    // ends, so comparisons of two files use this.
+    int64_t written = 0;
 };
 // Function 4Eh: first entry matching the pattern (DOS wildcards, names
 // compared without regard to case) whose attributes fit the search attributes.
