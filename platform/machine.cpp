@@ -20,6 +20,7 @@
 #include "report.h"
 #include "screen_file.h"
 #include "setup_error.h"
+#include "host_text.h"
 #include "sound/sound_kit.h"
 #include "terminal/console_locks.h"
 
@@ -124,6 +125,7 @@ void set_locks(bool is_virtual) {
 void convert_arguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string converted = machine_text_from_host(argv[i]);
+        if (machine_text_to_host(converted) != argv[i]) host_text_remember_argument(converted, argv[i]);
         std::memcpy(argv[i], converted.c_str(), converted.size() + 1);  // never longer than the UTF-8
     }
 }

@@ -358,9 +358,17 @@ const std::vector<std::string>& dos_own_environment();
 // ---------------------------------------------------------------- host text
 
 // Text from the host (UTF-8) as the PC's code page 437; characters the code
-// page lacks become "?". Text that is not valid UTF-8 is taken as CP437
-// bytes already. machine_start() converts the program's arguments this way.
+// page lacks become the stand-in "¿" (0xA8), never a DOS wildcard. Text
+// that is not valid UTF-8 is taken as CP437 bytes already. machine_start()
+// converts the program's arguments this way and remembers the host form of
+// each that lost characters, which machine_text_to_host gives back.
 std::string machine_text_from_host(const std::string& text);
 
-// PC text (code page 437) as UTF-8 for the host.
+// A host name (a file or directory) as PC text that leads back to exactly
+// that name: a character the code page lacks, and "■" itself, are spelt
+// "■" (0xFE), its code point in upper-case hex, ";" (中 is "■4E2D;").
+std::string machine_name_from_host(const std::string& text);
+
+// PC text (code page 437) as UTF-8 for the host: the argument a lossy PC
+// text came from, else byte by byte with "■HHHH;" read back as U+HHHH.
 std::string machine_text_to_host(const std::string& text);

@@ -77,7 +77,7 @@ bool entry_from_host(const std::string& dir, const std::string& name, DosFileEnt
     entry->size = S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0;
     pack_time(info.st_mtime, &entry->time, &entry->date);
     entry->written = static_cast<int64_t>(info.st_mtime);
-    entry->name = machine_text_from_host(name);
+    entry->name = machine_name_from_host(name);
     return true;
 }
 

@@ -235,14 +235,12 @@ std::string drive_map_match_name(const std::string& dir, const std::string& name
     if (lstat(exact.c_str(), &info) == 0) return name;
     DIR* listing = opendir(drive_map_usable_path(dir).c_str());
     if (listing == nullptr) return name;
-    // A name that came through code page 437 may have lost characters the
-    // code page lacks ("?"); comparing the PC forms finds it again, so that
-    // a directory text read earlier always leads back to its directory.
-    std::string pc_name = machine_text_from_host(name);
+    // Only letter case may differ: names reach here as the host spells them
+    // (a directory text read earlier spells what the code page lacks), so
+    // two names that merely look alike in code page 437 never meet.
     std::string best;
     while (dirent* entry = readdir(listing)) {
-        bool same = strcasecmp(entry->d_name, name.c_str()) == 0 ||
-                    strcasecmp(machine_text_from_host(entry->d_name).c_str(), pc_name.c_str()) == 0;
+        bool same = strcasecmp(entry->d_name, name.c_str()) == 0;
         if (same && (best.empty() || best > entry->d_name)) best = entry->d_name;
     }
     closedir(listing);

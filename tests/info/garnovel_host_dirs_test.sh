@@ -35,6 +35,25 @@ mkdir "$deep"
     exit "$failures"
 ) || failures=$((failures + $?))
 
+# Names outside code page 437 are matched as the host spells them: never as
+# "?" wildcards, never as another file; DIR spells the real name.
+mkdir "$work/names" "$work/names/中文"
+printf 'abc' > "$work/names/日本.txt"
+printf 'zz' > "$work/names/ab.txt"
+(
+    cd "$work/names" || exit 1
+    garnovel /dfx '中文.txt'; expect "/dfx of a missing Chinese name" 0 $?
+    garnovel /dfx '日本.txt'; expect "/dfx of an existing Chinese name" 1 $?
+    expect "/fsiz of a Chinese name" 3 "$(garnovel /fsiz '日本.txt')"
+    expect "/fsiz of a missing Chinese name" "" "$(garnovel /fsiz '中文.txt')"
+    garnovel /ddx '中文'; expect "/ddx of a Chinese directory" 1 $?
+    garnovel /ddx '日本'; expect "/ddx of a look-alike" 0 $?
+    garnovel /dfx '??.txt'; expect "/dfx with typed wildcards" 1 $?
+    cd 中文 || exit 1
+    expect "/pth in a Chinese directory" "C:$(pwd -P | tr / '\\')" "$(garnovel /pth)"
+    exit "$failures"
+) || failures=$((failures + $?))
+
 # A removed working directory: a clear line and status 125, never C:\.
 mkdir "$work/gone"
 (
