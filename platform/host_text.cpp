@@ -87,6 +87,14 @@ std::string machine_name_from_host(const std::string& text) {
         char32_t c;
         if (!decode_utf8(text, i, &c)) return machine_text_from_host(text);
         int code = c < 0x80 ? static_cast<int>(c) : cp437_from_unicode(c);
+        if (c >= 0x80 && code >= 0) {
+            // Only a code that reads back as this very character will do
+            // (the code page's graphics below 0x80 read back as ASCII).
+            std::string mine, its;
+            append_utf8(mine, c);
+            if (code >= 0x80) cp437_append_utf8(its, static_cast<uint8_t>(code));
+            if (mine != its) code = -1;
+        }
         if (code >= 0 && code != kEscape) {
             pc_text += static_cast<char>(code);
             continue;
