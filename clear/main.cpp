@@ -4,7 +4,7 @@
 #include "platform/machine.h"
 
 int main(int argc, char** argv) {
-    host_options_handle(argc, argv, fenk::kHostOptions);
+    argc = host_options_handle(argc, argv, fenk::kHostOptions);
     machine_start(argc, argv);
     fenk::run(argc, argv);
 }

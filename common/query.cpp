@@ -85,6 +85,7 @@ void find_file(const char* name, FileRecord* record) {
     record->read_only = (entry.attributes & 0x01) ? 1 : 0;
     record->volume_label = (entry.attributes & 0x08) ? 1 : 0;
     record->archive = (entry.attributes & 0x20) ? 1 : 0;
+    record->written = entry.written;
 }
 
 // ---------------------------------------------------------------- keyboard and display

@@ -66,6 +66,7 @@ struct FileRecord {
     uint8_t read_only = 0;     // attribute 0x01
     uint8_t volume_label = 0;  // attribute 0x08
     uint8_t archive = 0;       // attribute 0x20
+    int64_t written = 0;       // last write, seconds since 1970 UTC (the true order of two files)
 };
 // First match of name (wildcards, drive and path allowed) with the search
 // attributes 0x2F, so directories are never found. On a match fills record

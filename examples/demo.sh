@@ -57,7 +57,12 @@ boxes() {
   skeldon /sbox +79 SD 18 20 22 60
   skeldon /mvcur 24 0
   sleep 1.5
-  window "skeldon drew those boxes and the line," "one screen job per call."
+  # The note scrolls along the free top row, so the boxes stay in sight.
+  if have pellivan; then
+    pellivan +31 /row 0 L 0 "skeldon drew those boxes and the line, one screen job per call. Press any key.   "
+  else
+    window "skeldon drew those boxes and the line," "one screen job per call."
+  fi
 }
 
 # garnovel answers one question per call: in the exit status, or in $INFO.

@@ -23,12 +23,12 @@ int drive_argument(const char* argument) {
     return number >= 1 && number <= 26 ? number : 0;
 }
 
-int date_compare_code(uint16_t date1, uint16_t time1, uint16_t date2, uint16_t time2) {
-    if (date1 == date2) {
-        if (time1 == time2) return 3;
-        return time1 < time2 ? 1 : 2;
-    }
-    return date1 < date2 ? 1 : 2;
+int date_compare_code(int64_t written1, int64_t written2) {
+    // Two-second steps, as DOS keeps times: floor division, also before 1970.
+    int64_t step1 = written1 >= 0 ? written1 / 2 : (written1 - 1) / 2;
+    int64_t step2 = written2 >= 0 ? written2 / 2 : (written2 - 1) / 2;
+    if (step1 == step2) return 3;
+    return step1 < step2 ? 1 : 2;
 }
 
 int room_code(uint64_t size, uint64_t free_bytes) { return size + 512 < free_bytes ? 1 : 0; }
@@ -94,7 +94,7 @@ int answer_file_dates(const char* const* arguments) {
     if (!first.found) return 0;
     find_file(arguments[1], &second);
     if (!second.found) return 0;
-    return date_compare_code(first.date, first.time, second.date, second.time);
+    return date_compare_code(first.written, second.written);
 }
 
 int answer_room(const char* const* arguments) {

@@ -5,7 +5,7 @@
 #include "platform/machine.h"
 
 int main(int argc, char** argv) {
-    host_options_handle(argc, argv, garnovel::kHostOptions);
+    argc = host_options_handle(argc, argv, garnovel::kHostOptions);
     machine_start_quiet(argc, argv);
     garnovel::run(argc, argv);
 }

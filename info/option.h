@@ -82,9 +82,11 @@ int drive_argument(const char* argument);
 // be selected.
 bool drive_free_bytes(int drive, uint64_t* bytes);
 
-// "/fdc" from the two date and time words: 1 first older, 2 first newer,
-// 3 the same.
-int date_compare_code(uint16_t date1, uint16_t time1, uint16_t date2, uint16_t time2);
+// "/fdc" from the two files' true last-write times (seconds since 1970 UTC)
+// in DOS's two-second steps: 1 first older, 2 first newer, 3 the same step.
+// Not from the packed local words: those repeat an hour when daylight
+// saving time ends.
+int date_compare_code(int64_t written1, int64_t written2);
 
 // "/room": 1 when size + 512 < free bytes.
 int room_code(uint64_t size, uint64_t free_bytes);

@@ -4,7 +4,7 @@
 #include "platform/machine.h"
 
 int main(int argc, char** argv) {
-    host_options_handle(argc, argv, skeldon::kHostOptions);
+    argc = host_options_handle(argc, argv, skeldon::kHostOptions);
     machine_start(argc, argv);
     skeldon::run(argc, argv);
 }

@@ -109,7 +109,7 @@ Plan command_line_decide(int argc, const char* const* argv) {
     Plan plan;
     if (args.empty()) return usage_error("a command is needed");
     const std::string& command = args[0];
-    if (command == "--help" || command == "-h") return plan;
+    if (command == "--help" || command == "-h" || command == "-?") return plan;
     if (command == "--version") {
         plan.action = Action::kVersion;
         return plan;

@@ -39,7 +39,8 @@ int menu_choose(MenuRun& run) {
         case kKeyCtrlC:
             return choose_end(run, 0);
         default:
-            if (!hotkey_run(run, key)) stdout_write("\a", 1);
+            // With the hot keys off, F1 .. F10 are keys with no action.
+            if (!run.hot_keys || !hotkey_run(run, key)) stdout_write("\a", 1);
             break;
         }
     }

@@ -64,6 +64,7 @@ void run_end(int result) {
 
 void run(int argc, char** argv) {
     MenuRun& state = g_run;
+    state.hot_keys = machine_hot_keys_on();
     screen_select();
     state.saved_attr = screen_attr_at(12, 39);
     cursor_hide();

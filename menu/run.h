@@ -32,6 +32,7 @@ struct MenuRun {
     uint16_t last_x = 0, last_y = 0;  // pointer position at the last look
     bool buttons_used_up = false;     // a button ended the saver and is still held
     uint8_t spinner_phase = 0;        // status-row spinner, 0 .. 3, for the whole run
+    bool hot_keys = true;             // F1 .. F10 run their actions (BATKIT_HOTKEYS)
     uint8_t screen_buffer[kPageBytes]{};  // the menu page while a hot key runs
 };
 

@@ -16,6 +16,7 @@
 
 #include "platform/dos/host_services.h"
 #include "platform/automation/key_script.h"
+#include "platform/host/host_text.h"
 #include "platform/host/message_text.h"
 #include "platform/pc/pc.h"
 #include "platform/automation/report.h"
@@ -134,6 +135,7 @@ void set_locks(bool is_virtual) {
 void convert_arguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string converted = machine_text_from_host(argv[i]);
+        if (machine_text_to_host(converted) != argv[i]) host_text_remember_argument(converted, argv[i]);
         std::memcpy(argv[i], converted.c_str(), converted.size() + 1);  // never longer than the UTF-8
     }
 }
@@ -169,6 +171,7 @@ void machine_start(int argc, char** argv) {
     pc_update_ticks();
     dos_services_start(is_virtual);
     if (std::string error = sound_kit_configure(is_virtual); !error.empty()) setup_error(error);
+    machine_hot_keys_on();  // checks BATKIT_HOTKEYS while a bad value can still stop the run cleanly
     environment_start();
     std::atexit(exit_without_machine_exit);
     pc().written.fill(0);  // what the run writes from here on

@@ -245,6 +245,10 @@ struct DosFileEntry {
     uint64_t size;
     uint8_t attributes; // 0x01 read-only, 0x02 hidden, 0x08 volume, 0x10 dir, 0x20 archive
     std::string name;
+    // The last write as the host keeps it, seconds since 1970 UTC: the
+    // packed local date and time repeat an hour when daylight saving time
+    // ends, so comparisons of two files use this.
+    int64_t written = 0;
 };
 // Function 4Eh: first entry matching the pattern (DOS wildcards, names
 // compared without regard to case) whose attributes fit the search attributes.
@@ -316,6 +320,10 @@ void sound_empty();
 // repainted after it. Answers 1 when an interpreter could be started, 0
 // when none could. The virtual machine records the text and runs nothing.
 int run_dos_command(const char* command);
+// BATKIT_HOTKEYS: true when unset, empty or "on"; false for "off" (the
+// function keys that would start a child program are then plain keys).
+// Any other value is a set-up error (status 125), found by machine_start.
+bool machine_hot_keys_on();
 // ---------------------------------------------------------------- printer
 
 // INT 5, print screen: the text of page 0 (UTF-8, 25 lines, trailing blanks
@@ -361,9 +369,17 @@ const std::vector<std::string>& dos_own_environment();
 // ---------------------------------------------------------------- host text
 
 // Text from the host (UTF-8) as the PC's code page 437; characters the code
-// page lacks become "?". Text that is not valid UTF-8 is taken as CP437
-// bytes already. machine_start() converts the program's arguments this way.
+// page lacks become the stand-in "¿" (0xA8), never a DOS wildcard. Text
+// that is not valid UTF-8 is taken as CP437 bytes already. machine_start()
+// converts the program's arguments this way and remembers the host form of
+// each that lost characters, which machine_text_to_host gives back.
 std::string machine_text_from_host(const std::string& text);
 
-// PC text (code page 437) as UTF-8 for the host.
+// A host name (a file or directory) as PC text that leads back to exactly
+// that name: a character the code page lacks, and "■" itself, are spelt
+// "■" (0xFE), its code point in upper-case hex, ";" (中 is "■4E2D;").
+std::string machine_name_from_host(const std::string& text);
+
+// PC text (code page 437) as UTF-8 for the host: the argument a lossy PC
+// text came from, else byte by byte with "■HHHH;" read back as U+HHHH.
 std::string machine_text_to_host(const std::string& text);

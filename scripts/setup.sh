@@ -15,7 +15,7 @@ packages=(
   libvterm-dev                       # the console host's inner terminal; tests replay output through it
   tmux python3                       # real-terminal tests
   clang libclang-rt-14-dev           # fuzz targets (libFuzzer)
-  bash dash zsh                      # shell integration tests
+  bash dash zsh fish                 # shell integration tests
   hyperfine                          # whole-program timings
   libpng-dev zlib1g-dev              # batkit png writes PNG files, reads gzip-compressed fonts
   console-data                       # the 8x16 VGA console font batkit png draws with

@@ -5,7 +5,7 @@
 #include "scroll/settings.h"
 
 int main(int argc, char** argv) {
-    host_options_handle(argc, argv, pellivan::kHostOptions);
+    argc = host_options_handle(argc, argv, pellivan::kHostOptions);
     machine_start(argc, argv);
     pellivan::run(argc, argv);
 }

@@ -13,7 +13,7 @@ void dos_select_drive(uint8_t drive) { drive_map_select(drive); }
 bool dos_current_directory(uint8_t drive, std::string* path) {
     int which = drive == 0 ? drive_map_current() : drive - 1;
     if (drive_map_root(which).empty()) return false;
-    std::string text = machine_text_from_host(drive_map_directory(which));
+    std::string text = machine_name_from_host(drive_map_directory(which));
     std::replace(text.begin(), text.end(), '/', '\\');
     *path = text;
     return true;

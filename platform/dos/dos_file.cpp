@@ -13,7 +13,7 @@ int dos_file_open(const char* path) {
     if (!drive_map_resolve(machine_text_to_host(path), &resolved)) return -1;
     // O_NONBLOCK so that a FIFO or device named by mistake cannot hold the
     // program up; anything but a regular file is refused before reading.
-    int fd = open(resolved.host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    int fd = open(drive_map_usable_path(resolved.host).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return -1;
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/dos/drive_map.h"
@@ -62,24 +63,27 @@ void pack_time(time_t when, uint16_t* time_word, uint16_t* date_word) {
 }
 
 bool entry_from_host(const std::string& dir, const std::string& name, DosFileEntry* entry) {
-    std::string host = (dir == "/" ? "/" : dir + "/") + name;
+    std::string host = drive_map_usable_path((dir == "/" ? "/" : dir + "/") + name);
     struct stat info;
     if (stat(host.c_str(), &info) != 0) return false;
     uint8_t attributes = 0;
-    if (!(info.st_mode & S_IWUSR)) attributes |= 0x01;
+    // Read-only: the owner's write bit is off, or this user may not write it
+    // (a file of another user, a read-only file system).
+    if (!(info.st_mode & S_IWUSR) || access(host.c_str(), W_OK) != 0) attributes |= 0x01;
     if (name[0] == '.') attributes |= 0x02;
     if (S_ISDIR(info.st_mode)) attributes |= 0x10;
     if (S_ISREG(info.st_mode)) attributes |= 0x20;
     entry->attributes = attributes;
     entry->size = S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0;
     pack_time(info.st_mtime, &entry->time, &entry->date);
-    entry->name = machine_text_from_host(name);
+    entry->written = static_cast<int64_t>(info.st_mtime);
+    entry->name = machine_name_from_host(name);
     return true;
 }
 
 std::vector<std::string> sorted_names(const std::string& dir) {
     std::vector<std::string> names;
-    DIR* listing = opendir(dir.c_str());
+    DIR* listing = opendir(drive_map_usable_path(dir).c_str());
     if (listing == nullptr) return names;
     while (dirent* item = readdir(listing)) {
         std::string name = item->d_name;
@@ -140,6 +144,15 @@ bool dos_find_first(const char* pattern, uint8_t search_attributes, DosFileEntry
     }
     // Hidden, system and directory entries need their bit in the search.
     const uint8_t needs_asking = 0x02 | 0x04 | 0x10;
+    // A name without wildcards is looked up as it is first: a directory
+    // that may be entered but not listed (execute-only) still finds it.
+    if (name_pattern.find_first_of("*?") == std::string::npos) {
+        DosFileEntry candidate;
+        if (entry_from_host(dir.host, name_pattern, &candidate) && !(candidate.attributes & needs_asking & ~search_attributes)) {
+            *entry = candidate;
+            return true;
+        }
+    }
     for (const std::string& name : sorted_names(dir.host)) {
         DosFileEntry candidate;
         if (!dos_name_matches(name_pattern, name) || !entry_from_host(dir.host, name, &candidate)) continue;

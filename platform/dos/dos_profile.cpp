@@ -96,14 +96,28 @@ void read_virtual_profile(DosProfile* profile) {
         profile_error("BATKIT_LABELS", labels);
 }
 
+// The process's working directory at any depth (getcwd allocates what the
+// path needs, beyond PATH_MAX too). One that no longer exists has no name
+// to give: that stops the run with a clear line rather than pretending to
+// be in the root.
+std::string process_directory() {
+    char* here = getcwd(nullptr, 0);
+    if (here == nullptr) {
+        if (errno == ENOENT)
+            setup_error("the working directory no longer exists (it was removed); change to one that does");
+        setup_error(std::string("the working directory cannot be named: ") + std::strerror(errno));
+    }
+    std::string path = here;
+    std::free(here);
+    return path;
+}
+
 // The working directory the drive map starts from: the process's own, or
 // BATKIT_CWD on the virtual machine.
 std::string start_directory(bool virtual_machine) {
     std::string cwd = virtual_machine ? profile_text("BATKIT_CWD") : "";
-    char buffer[4096];
-    std::string process = getcwd(buffer, sizeof buffer) ? buffer : "/";
-    if (cwd.empty()) return process;
-    if (cwd[0] != '/') cwd = process + "/" + cwd;
+    if (cwd.empty()) return process_directory();
+    if (cwd[0] != '/') cwd = process_directory() + "/" + cwd;
     char* real = realpath(cwd.c_str(), nullptr);
     if (real == nullptr) profile_error("BATKIT_CWD", cwd);
     std::string resolved = real;

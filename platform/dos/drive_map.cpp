@@ -8,6 +8,7 @@
 #include <cctype>
 #include <map>
 #include <cstdlib>
+#include <climits>
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -29,7 +30,8 @@ DriveMap g_map;
 
 bool is_directory(const std::string& host) {
     struct stat info;
-    return stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && access(host.c_str(), X_OK) == 0;
+    std::string path = drive_map_usable_path(host);
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
 // Splits on '/' and '\', dropping empty names and ".".
@@ -215,20 +217,30 @@ bool drive_map_resolve(const std::string& path, DrivePath* out) {
     return true;
 }
 
+std::string drive_map_usable_path(const std::string& host) {
+    if (host.size() < PATH_MAX) return host;
+    char* here = getcwd(nullptr, 0);
+    if (here == nullptr) return host;
+    std::string cwd = here;
+    std::free(here);
+    if (host == cwd) return ".";
+    if (host.size() > cwd.size() && host.compare(0, cwd.size(), cwd) == 0 && host[cwd.size()] == '/')
+        return host.substr(cwd.size() + 1);
+    return host;
+}
+
 std::string drive_map_match_name(const std::string& dir, const std::string& name) {
-    std::string exact = (dir == "/" ? "/" : dir + "/") + name;
+    std::string exact = drive_map_usable_path((dir == "/" ? "/" : dir + "/") + name);
     struct stat info;
     if (lstat(exact.c_str(), &info) == 0) return name;
-    DIR* listing = opendir(dir.c_str());
+    DIR* listing = opendir(drive_map_usable_path(dir).c_str());
     if (listing == nullptr) return name;
-    // A name that came through code page 437 may have lost characters the
-    // code page lacks ("?"); comparing the PC forms finds it again, so that
-    // a directory text read earlier always leads back to its directory.
-    std::string pc_name = machine_text_from_host(name);
+    // Only letter case may differ: names reach here as the host spells them
+    // (a directory text read earlier spells what the code page lacks), so
+    // two names that merely look alike in code page 437 never meet.
     std::string best;
     while (dirent* entry = readdir(listing)) {
-        bool same = strcasecmp(entry->d_name, name.c_str()) == 0 ||
-                    strcasecmp(machine_text_from_host(entry->d_name).c_str(), pc_name.c_str()) == 0;
+        bool same = strcasecmp(entry->d_name, name.c_str()) == 0;
         if (same && (best.empty() || best > entry->d_name)) best = entry->d_name;
     }
     closedir(listing);

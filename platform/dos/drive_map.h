@@ -50,3 +50,8 @@ bool drive_map_resolve(const std::string& path, DrivePath* out);
 // The name in directory dir that equals name without regard to case
 // (name itself when it exists as given or nothing matches).
 std::string drive_map_match_name(const std::string& dir, const std::string& name);
+
+// A host path the system calls take: one of PATH_MAX bytes or more (a deep
+// working directory) is given relative to the process's working directory
+// when it lies below it; any other path comes back as it is.
+std::string drive_map_usable_path(const std::string& host);

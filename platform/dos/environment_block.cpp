@@ -3,7 +3,9 @@
 // given by BATKIT_ENVSIZE (default 32768, a multiple of 16 below 64 KiB).
 // There is a block only when the shell function asked for a hand-off
 // (BATKIT_ENVFILE); otherwise the programs find no parent environment, as
-// under DOS when there is none.
+// under DOS when there is none. The variable the shell function adds for the
+// hand-off is the kit's plumbing, not the user's environment: it is left out
+// of both, so no answer counts or matches it.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -47,6 +49,9 @@ uint16_t block_size() {
     return static_cast<uint16_t>(size);
 }
 
+// BATKIT_ENVFILE=... : added by the shell function for this run only.
+bool handoff_variable(const char* text) { return std::strncmp(text, "BATKIT_ENVFILE=", 15) == 0; }
+
 // The program's own environment as PC text, converted at the first use:
 // most runs never look at it, and a shell can hold thousands of variables.
 // The length a host string has at least as PC text: one character per
@@ -60,7 +65,7 @@ std::size_t pc_length_at_least(const char* text) {
 const std::vector<std::string>& own_strings() {
     if (!g_own_read) {
         for (char** text = environ; text != nullptr && *text != nullptr; ++text)
-            g_own.push_back(machine_text_from_host(*text));
+            if (!handoff_variable(*text)) g_own.push_back(machine_text_from_host(*text));
         g_own_read = true;
     }
     return g_own;
@@ -86,7 +91,7 @@ void environment_start() {
     // Strings that cannot fit are passed by unconverted: a shell can hold
     // thousands of variables, a block a few hundred.
     for (char** host = environ; host != nullptr && *host != nullptr; ++host) {
-        if (at + pc_length_at_least(*host) + 2 > size) continue;
+        if (handoff_variable(*host) || at + pc_length_at_least(*host) + 2 > size) continue;
         std::string text = machine_text_from_host(*host);
         if (at + text.size() + 2 > size) continue;
         std::memcpy(g_bytes.data() + at, text.data(), text.size());

@@ -1,8 +1,12 @@
 // Conversion of text between the host (UTF-8) and the PC (code page 437).
 #include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
 
-#include "platform/pc/cp437.h"
+#include "platform/host/host_text.h"
 #include "platform/machine.h"
+#include "platform/pc/cp437.h"
 
 namespace {
 
@@ -24,7 +28,85 @@ bool decode_utf8(const std::string& text, std::size_t& i, char32_t* out) {
     return true;
 }
 
+constexpr char kStandIn = static_cast<char>(0xA8);  // ¿: shown for a character the code page lacks
+constexpr uint8_t kEscape = 0xFE;                     // ■: begins a name's spelling of one (■HHHH;)
+
+// Host forms of lossy arguments; nullopt where two host texts share a PC text.
+std::map<std::string, std::optional<std::string>>& remembered() {
+    static std::map<std::string, std::optional<std::string>> table;
+    return table;
+}
+
+// "■HHHH;" at text[i]: the code point, and i moved past it.
+bool decode_escape(const std::string& text, std::size_t& i, char32_t* out) {
+    std::size_t k = i + 1;
+    char32_t value = 0;
+    int digits = 0;
+    while (k < text.size() && digits < 7) {
+        char c = text[k];
+        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) break;
+        value = value << 4 | static_cast<char32_t>(digit);
+        ++digits;
+        ++k;
+    }
+    if (digits == 0 || digits > 6 || k >= text.size() || text[k] != ';') return false;
+    if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+    i = k + 1;
+    *out = value;
+    return true;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 }  // namespace
+
+void host_text_remember_argument(const std::string& pc_text, const std::string& host_text) {
+    auto [at, added] = remembered().emplace(pc_text, host_text);
+    if (!added && at->second != host_text) at->second = std::nullopt;
+}
+
+std::string machine_name_from_host(const std::string& text) {
+    std::string pc_text;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c;
+        if (!decode_utf8(text, i, &c)) return machine_text_from_host(text);
+        int code = c < 0x80 ? static_cast<int>(c) : cp437_from_unicode(c);
+        if (c >= 0x80 && code >= 0) {
+            // Only a code that reads back as this very character will do
+            // (the code page's graphics below 0x80 read back as ASCII).
+            std::string mine, its;
+            append_utf8(mine, c);
+            if (code >= 0x80) cp437_append_utf8(its, static_cast<uint8_t>(code));
+            if (mine != its) code = -1;
+        }
+        if (code >= 0 && code != kEscape) {
+            pc_text += static_cast<char>(code);
+            continue;
+        }
+        char spelling[16];
+        std::snprintf(spelling, sizeof spelling, "%X;", static_cast<unsigned>(c));
+        pc_text += static_cast<char>(kEscape);
+        pc_text += spelling;
+    }
+    return pc_text;
+}
 
 std::string machine_text_from_host(const std::string& text) {
     // Plain ASCII, the usual case (names, paths, most values), is the same in both.
@@ -39,17 +121,25 @@ std::string machine_text_from_host(const std::string& text) {
             continue;
         }
         int code = cp437_from_unicode(c);
-        pc_text += code < 0 ? '?' : static_cast<char>(code);
+        pc_text += code < 0 ? kStandIn : static_cast<char>(code);
     }
     return pc_text;
 }
 
 std::string machine_text_to_host(const std::string& text) {
+    auto known = remembered().find(text);
+    if (known != remembered().end() && known->second) return *known->second;
     std::string host;
-    for (char ch : text) {
-        uint8_t code = static_cast<uint8_t>(ch);
-        if (code < 0x80) host += ch;
+    for (std::size_t i = 0; i < text.size();) {
+        uint8_t code = static_cast<uint8_t>(text[i]);
+        char32_t spelled;
+        if (code == kEscape && decode_escape(text, i, &spelled)) {
+            append_utf8(host, spelled);
+            continue;
+        }
+        if (code < 0x80) host += text[i];
         else cp437_append_utf8(host, code);
+        ++i;
     }
     return host;
 }

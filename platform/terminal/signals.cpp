@@ -72,7 +72,17 @@ void on_crash(int sig) { die_of(sig); }
 
 void on_stop(int) {
     int saved_errno = errno;
+    // In a script, Ctrl+Z stops the script's shell too, and the user's shell
+    // may take the terminal back before this handler is done with it; a
+    // terminal call from the background would then stop the process with
+    // SIGTTOU, and after fg the raise below would stop it a second time with
+    // nobody left to continue it. SIGTTOU is ignored while giving back.
+    struct sigaction ignore{}, ttou{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGTTOU, &ignore, &ttou);
     terminal_give_back();
+    sigaction(SIGTTOU, &ttou, nullptr);
     struct sigaction dfl{}, mine{};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);

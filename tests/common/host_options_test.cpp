@@ -1,10 +1,13 @@
-// --version and --help of the built programs: one version for the whole
-// kit, answered on standard output before any machine starts.
+// --version and --help of the built programs: one version for the whole kit,
+// answered on standard output before any machine starts; -h and -? call up
+// the usage page, as no arguments do.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+
+#include "support/test_machine.h"
 
 namespace {
 
@@ -29,7 +32,24 @@ TEST(HostOptions, EveryProgramAnswersTheKitsVersion) {
         EXPECT_EQ(output_of(program + " --version </dev/null 2>&1"),
                   std::string(name) + " " + BATKIT_VERSION + " (batkit)\n");
         std::string help = output_of(program + " --help </dev/null 2>&1");
-        EXPECT_EQ(help.rfind(std::string("Usage: ") + name, 0), 0u) << help;
+        EXPECT_EQ(help.rfind(std::string("Usage: ") + name, 0), 0u) << name << ": " << help;
     }
     EXPECT_GE(found, 1) << "no program built in " << BATKIT_BIN_DIR;
+}
+
+// The help words users type out of habit show the same usage page as a run
+// without arguments (before, "velk -h" looked for a file named -h).
+TEST(HostOptions, HelpWordsShowTheUsagePage) {
+    ProgramOptions keys;
+    keys.keys = "<Enter><Enter><Enter>";
+    for (const char* name : {"velk", "torquine", "skeldon", "murlo", "fenk", "garnovel", "pellivan"}) {
+        if (access((std::string(BATKIT_BIN_DIR) + "/" + name).c_str(), X_OK) != 0) continue;
+        ProgramRun plain = run_program(name, {}, keys);
+        ASSERT_EQ(plain.status, 0) << name;
+        for (const char* word : {"-h", "-?"}) {
+            ProgramRun help = run_program(name, {word}, keys);
+            EXPECT_EQ(help.status, 0) << name << " " << word;
+            EXPECT_EQ(help.report["screen"], plain.report["screen"]) << name << " " << word;
+        }
+    }
 }

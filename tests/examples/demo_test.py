@@ -2,7 +2,8 @@
 """The demo tour, run on the virtual PC through wrappers that record every
 program run: each window comes in the colours meant for it, every wait says
 which key it waits for, and each clearing effect stays on the screen a
-moment before the next window covers it."""
+moment before the next window covers it; the note about skeldon's boxes
+leaves them in sight."""
 import json
 import os
 import stat
@@ -66,6 +67,14 @@ def main():
             backdrop = int(snaps[0]["attrs"][0][0:2], 16)
             if run["name"] == "velk" and backdrop == 0x07:
                 failures.append(f"run {i} (velk {run['args']}): a grey screen, not the colours meant")
+        # The note about skeldon's boxes leaves them in sight while it waits.
+        notes = [run for run in runs if "skeldon drew" in run["args"]]
+        if not notes:
+            failures.append("the tour never showed its note about skeldon's boxes")
+        for run in notes:
+            text = "\n".join(run["report"]["snaps"][0]["screen"])
+            if not all(corner in text for corner in "\u2554\u250c\u2553"):
+                failures.append(f"the note about skeldon's boxes covers them: {text[:400]!r}")
         for i, run in enumerate(runs[:-1]):
             if run["name"] == "fenk" and run["args"].startswith("+") and " /" in run["args"]:
                 pause = runs[i + 1]["start"] - run["end"]

@@ -106,16 +106,20 @@ TEST(GarnovelEncodings, DriveArgument) {
     for (auto c : cases) EXPECT_EQ(drive_argument(c.argument), c.drive) << '"' << c.argument << '"';
 }
 
-TEST(GarnovelEncodings, FileDatesCompareDateThenTime) {
-    uint16_t may1 = (1994 - 1980) << 9 | 5 << 5 | 1, may2 = (1994 - 1980) << 9 | 5 << 5 | 2;
-    uint16_t morning = 9 << 11, evening = 21 << 11;
-    EXPECT_EQ(date_compare_code(may1, evening, may2, morning), 1);
-    EXPECT_EQ(date_compare_code(may2, morning, may1, evening), 2);
-    EXPECT_EQ(date_compare_code(may1, morning, may1, evening), 1);
-    EXPECT_EQ(date_compare_code(may1, evening, may1, morning), 2);
-    EXPECT_EQ(date_compare_code(may1, morning, may1, morning), 3);
-    // Unsigned: a 2044 date (top bit set) is newer than a 1994 one.
-    EXPECT_EQ(date_compare_code(uint16_t{64 << 9 | 1 << 5 | 1}, 0, may1, 0), 2);
+TEST(GarnovelEncodings, FileDatesCompareTrueTimesInTwoSecondSteps) {
+    struct { int64_t first, second; int code; } cases[] = {
+        {1000, 1001, 3},      // one two-second step
+        {1001, 1002, 1},      // the next step begins
+        {1002, 1001, 2},
+        {1000, 1000, 3},
+        {-3, -2, 1},          // before 1970: steps counted down from it too
+        {-2, -1, 3},
+        {-1, 0, 1},
+        {1793511000, 1793513400, 1},  // 40 minutes apart across the end of summer time
+        {int64_t{5000000000}, 1793511000, 2},  // past 2038 and 2107
+    };
+    for (auto c : cases)
+        EXPECT_EQ(date_compare_code(c.first, c.second), c.code) << c.first << " vs " << c.second;
 }
 
 TEST(GarnovelEncodings, RoomKeepsA512ByteMargin) {

@@ -61,6 +61,19 @@ struct Fixture {
         sized(c + "/SMALL.DAT", 99400);
         sized(c + "/HUGE.DAT", 5ull << 30);
         write(d + "/NOTE.TXT", "d");
+        // 40 minutes apart across the end of summer time in New York:
+        // 01:30 EDT, then 01:10 EST on 1 November 2026.
+        write(c + "/EARLY.TXT", "e");
+        write(c + "/LATE.TXT", "l");
+        stamp_at(c + "/EARLY.TXT", 1793511000);
+        stamp_at(c + "/LATE.TXT", 1793513400);
+        // One two-second step apart by a second, then the next step.
+        write(c + "/STEP1.TXT", "1");
+        write(c + "/STEP2.TXT", "2");
+        write(c + "/STEP3.TXT", "3");
+        stamp_at(c + "/STEP1.TXT", 1000000000);
+        stamp_at(c + "/STEP2.TXT", 1000000001);
+        stamp_at(c + "/STEP3.TXT", 1000000002);
     }
     ~Fixture() { std::system(("chmod -R u+w '" + root + "'; rm -rf '" + root + "'").c_str()); }
 
@@ -71,6 +84,10 @@ struct Fixture {
             if (ftruncate(fd, static_cast<off_t>(size)) != 0) std::perror("ftruncate");
             close(fd);
         }
+    }
+    static void stamp_at(const std::string& path, time_t when) {
+        timespec times[2] = {{when, 0}, {when, 0}};
+        utimensat(AT_FDCWD, path.c_str(), times, 0);
     }
     static void stamp(const std::string& path, int year, int month, int day) {
         std::tm tm{};
@@ -219,6 +236,9 @@ TEST(GarnovelProgram, DrivesDirectoriesAndFiles) {
         {{"/fdc", "C:\\A.TXT", "C:\\B.TXT"}, {}, 1}, {{"/fdc", "C:\\B.TXT", "C:\\A.TXT"}, {}, 2},
         {{"/fdc", "C:\\A.TXT", "C:\\A.TXT"}, {}, 3}, {{"/fdc", "C:\\A.TXT", "C:\\NONE"}, {}, 0},
         {{"/fdc", "C:\\NONE", "C:\\A.TXT"}, {}, 0},
+        {{"/fdc", "C:\\EARLY.TXT", "C:\\LATE.TXT"}, {"TZ=America/New_York"}, 1},
+        {{"/fdc", "C:\\LATE.TXT", "C:\\EARLY.TXT"}, {"TZ=America/New_York"}, 2},
+        {{"/fdc", "C:\\STEP1.TXT", "C:\\STEP2.TXT"}, {}, 3}, {{"/fdc", "C:\\STEP2.TXT", "C:\\STEP3.TXT"}, {}, 1},
         {{"/room", "c", "C:\\BIG.DAT"}, {}, 0}, {{"/room", "c", "C:\\SMALL.DAT"}, {}, 1},
         {{"/room", "d", "C:\\HUGE.DAT"}, {}, 1}, {{"/room", "c", "C:\\HUGE.DAT"}, {}, 0},
         {{"/room", "q", "C:\\SMALL.DAT"}, {}, 0}, {{"/room", "c", "C:\\NONE"}, {}, 0},
@@ -274,10 +294,12 @@ TEST(GarnovelProgram, DirAndInfoReachTheShell) {
 }
 
 // Bytes the strings take in the environment a run gets, as the program
-// counts its own copy.
+// counts its own copy: without the hand-off variable, which is the kit's
+// plumbing and never the user's environment.
 int bytes_used(const Env& env) {
     int used = 0;
-    for (const std::string& e : env) used += static_cast<int>(e.size()) + 1;
+    for (const std::string& e : env)
+        if (!e.starts_with("BATKIT_ENVFILE=")) used += static_cast<int>(e.size()) + 1;
     return used;
 }
 
@@ -287,6 +309,7 @@ TEST(GarnovelProgram, EnvironmentQuestions) {
     check_cases(f, {
         {{"/nenv", "dos"}, shell, 1}, {{"/nenv", "comspec"}, shell, 1}, {{"/nenv", "c=c:\\com"}, shell, 1},
         {{"/nenv", "nowhere"}, shell, 0},
+        {{"/nenv", "envfile"}, shell, 0}, {{"/nenv", "env.sh"}, shell, 0},  // the hand-off is not in it
         {{"/npth", "util"}, shell, 1}, {{"/npth", "path"}, shell, 1}, {{"/npth", "c:\\dos;"}, shell, 1},
         {{"/npth", "other"}, shell, 0},  // MYPATH is not the path
         {{"/npth", "dos"}, {"COMSPEC=C:\\COMMAND.COM"}, 0},  // no PATH at all

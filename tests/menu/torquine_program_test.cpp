@@ -230,6 +230,25 @@ TEST(TorquineProgram, HotKeysRunTheirCommandsAndComeBack) {
     }
 }
 
+// BATKIT_HOTKEYS=off: every function key rings the bell and nothing runs;
+// the menu stays as it was and goes on taking keys.
+TEST(TorquineProgram, HotKeysOffAreKeysWithNoAction) {
+    std::vector<std::string> menu = menu_of(18);
+    std::string f_keys = "<F1><F2><F3><F4><F5><F6><F7><F8><F9><F10>";
+    ProgramRun run = torquine(menu, "<Down><snap>" + f_keys + "<snap><Enter>", {"BATKIT_HOTKEYS=off"});
+    ASSERT_EQ(run.status, 2) << run.stderr_text;
+    EXPECT_EQ(run.report["children"].size(), 0u);
+    EXPECT_EQ(snap(run, 1)["chars"], snap(run, 0)["chars"]);
+    EXPECT_EQ(snap(run, 1)["attrs"], snap(run, 0)["attrs"]);
+    EXPECT_EQ(run.report["stdout"], std::string(10, '\a'));
+
+    ProgramRun on = torquine(menu, "<F5><Enter>", {"BATKIT_HOTKEYS=on"});
+    EXPECT_EQ(on.report["children"], Json({"MSD"}));
+    ProgramRun wrong = torquine(menu, "<Enter>", {"BATKIT_HOTKEYS=no"});
+    EXPECT_EQ(wrong.status, 125);
+    EXPECT_NE(wrong.stderr_text.find("BATKIT_HOTKEYS: expected on or off"), std::string::npos) << wrong.stderr_text;
+}
+
 TEST(TorquineProgram, HelpScreenAndPrompt) {
     ProgramRun run = torquine({"176", "Main", "One", "Two"}, "<F1><snap>x<Esc>");
     ASSERT_EQ(run.status, 0);

@@ -127,17 +127,23 @@ TEST_F(DriveMap, BadDriveListStopsTheRun) {
     unsetenv("BATKIT_DOSVER");
 }
 
-TEST_F(DriveMap, DirectoryTextLeadsBackToItsDirectory) {
-    // A host name with characters code page 437 lacks reads with "?" and
-    // still names the same directory when changed back to.
-    fs::create_directories(root / "e" / "Caf\xC3\xA9 \xE2\x82\xAC");
-    ASSERT_TRUE(dos_change_directory("E:\\CAF\x82 ?"));  // 0x82 is e acute
+TEST_F(DriveMap, DirectoryTextLeadsBackToItsDirectoryAndNoOther) {
+    // A character code page 437 lacks is spelt \xFE, its code point, ";" in
+    // the directory text, which names the same directory when changed back
+    // to; a look-alike name (the same PC form with another character) never
+    // reaches it.
+    fs::create_directories(root / "e" / "Caf\xC3\xA9 \xE2\x82\xAC");  // Café €
+    fs::create_directories(root / "e" / "Caf\xC3\xA9 \xC2\xA3");      // Café £ (in the code page)
+    ASSERT_TRUE(dos_change_directory("E:\\CAF\x82 \xFE" "20AC;"));  // 0x82 is e acute
     std::string text;
     ASSERT_TRUE(dos_current_directory(5, &text));
-    EXPECT_EQ(text, "Caf\x82 ?");
+    EXPECT_EQ(text, "Caf\x82 \xFE" "20AC;");
     ASSERT_TRUE(dos_change_directory("E:\\"));
     ASSERT_TRUE(dos_change_directory(("E:\\" + text).c_str()));
     DrivePath path;
     ASSERT_TRUE(drive_map_resolve("E:", &path));
     EXPECT_EQ(path.below, "Caf\xC3\xA9 \xE2\x82\xAC");
+    ASSERT_TRUE(dos_change_directory("E:\\"));
+    EXPECT_FALSE(dos_change_directory("E:\\Caf\x82 ?"));
+    EXPECT_FALSE(dos_change_directory("E:\\Caf\x82 \xA8"));  // the stand-in shown for a lacking character
 }

@@ -171,7 +171,7 @@ TEST_F(HandOff, ShellFunctionsTakeOverTheVariables) {
         std::ofstream program(bin / "garnovel");
         program << "#!/bin/sh\n"
                    "printf '%s\\n' \"export DIR='C:\\\\it'\\\\''s'\" 'unset COUNTER' > \"$BATKIT_ENVFILE\"\n"
-                   "printf '%s' \"$1\" > \"$BATKIT_ENVFILE.arg\"\n"
+                   "printf '%s' \"$1\" > \"$TMPDIR/arg\"\n"
                    "exit 3\n";
     }
     fs::permissions(bin / "garnovel", fs::perms::owner_all);
@@ -185,16 +185,12 @@ TEST_F(HandOff, ShellFunctionsTakeOverTheVariables) {
         setenv("BATKIT_TEST_COMMAND", command.c_str(), 1);
         ASSERT_EQ(std::system((shell + " -c \"$BATKIT_TEST_COMMAND\"").c_str()), 0) << shell;
         EXPECT_EQ(read(dir / "result"), "3|C:\\it's|none") << shell;
-        // The private file is gone; only the stand-in's argument copy is left.
+        // The private directory is gone; the stand-in got its argument whole.
+        EXPECT_EQ(read(dir / "arg"), "/pth x") << shell;
+        fs::remove(dir / "arg");
         int left = 0;
-        for (const auto& entry : fs::directory_iterator(dir)) {
-            std::string name = entry.path().filename();
-            if (name.starts_with("batkit-env.") && !name.ends_with(".arg")) ++left;
-            if (name.ends_with(".arg")) {
-                EXPECT_EQ(read(entry.path()), "/pth x") << shell;
-                fs::remove(entry.path());
-            }
-        }
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (std::string(entry.path().filename()).starts_with("batkit.")) ++left;
         EXPECT_EQ(left, 0) << shell;
     }
     unsetenv("BATKIT_TEST_COMMAND");
