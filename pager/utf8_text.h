@@ -21,9 +21,11 @@ int utf8_sequence_length(uint8_t lead);
 
 // The code page 437 cell for a complete sequence (length bytes, from
 // utf8_sequence_length): its character where the code page has one, else
-// the stand-in '?'. Overlong forms and surrogates are the stand-in too.
+// the stand-in. Overlong forms and surrogates are the stand-in too.
 uint8_t utf8_to_cell(const uint8_t* sequence, int length);
 
-constexpr uint8_t kUtf8StandIn = '?';
+// The kit's one stand-in for a character the code page lacks: ¿ (0xA8),
+// never '?', which could read as a wildcard the user typed.
+constexpr uint8_t kUtf8StandIn = 0xA8;
 
 }  // namespace murlo

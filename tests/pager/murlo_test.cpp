@@ -169,7 +169,7 @@ TEST(Murlo, Utf8TextShownByCharacters) {
         std::string bytes;
         std::vector<std::string> rows;  // rows 1, 2, ... as the report shows them
     } cases[] = {
-        {"80 \xC3\x97 25 \xE2\x94\x80\xE2\x94\x90 caf\xC3\xA9\n\xE4\xB8\xAD\xE6\x96\x87!\n", {"80 ? 25 ─┐ café", "?\?!"}},
+        {"80 \xC3\x97 25 \xE2\x94\x80\xE2\x94\x90 caf\xC3\xA9\n\xE4\xB8\xAD\xE6\x96\x87!\n", {"80 ¿ 25 ─┐ café", "¿¿!"}},
         // 81 characters of two bytes: 80 cells, then the last on the next line.
         {eighty_one + "\n", {eighty_one.substr(0, 160), "é"}},
         // A tab still gives its eight blanks after a character of two bytes.
