@@ -11,10 +11,12 @@
 #include "renderer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
 #include "../cp437.h"
+#include "column_shift.h"
 
 namespace {
 
@@ -375,6 +377,44 @@ void Renderer::compose(const RenderFrame& f, const Basis& basis, const uint8_t* 
     }
 }
 
+// The diff after scrolling the columns that moved as a whole, kept when
+// shorter than best. Full-width scrolls need no margins; the others need
+// the terminal's left and right margins, set for them and reset after.
+void Renderer::try_scrolls(const RenderFrame& f, const uint8_t* ours, std::string& best, Emitter& best_emitter) const {
+    if (!caps_.scroll || rows_ < kRows || cols_ < kCols) return;
+    std::vector<ColumnShift> shifts = find_column_shifts(last_.cells, known_.data(), f.cells, ours, kCols);
+    std::erase_if(shifts, [&](const ColumnShift& s) {
+        return !caps_.margins && !(s.first_col == 0 && s.last_col == kCols - 1 && cols_ == kCols);
+    });
+    if (shifts.empty()) return;
+    uint8_t cells[4000];
+    std::memcpy(cells, last_.cells, sizeof cells);
+    std::array<uint8_t, kRenderCells> known = known_;
+    Emitter e = emitter_;
+    std::string bytes;
+    if (rows_ > kRows) bytes += "\x1b[1;25r";
+    bool margins = false;
+    for (const ColumnShift& shift : shifts) {
+        bool full_width = shift.first_col == 0 && shift.last_col == kCols - 1 && cols_ == kCols;
+        if (!full_width && !margins) bytes += "\x1b[?69h", margins = true;
+        pen_switch(pen_for(shift.entering_attr), e, bytes);
+        if (margins) {
+            bytes += "\x1b[";
+            append_number(bytes, shift.first_col + 1);
+            bytes += ';';
+            append_number(bytes, shift.last_col + 1);
+            bytes += 's';
+        }
+        append_csi(bytes, std::abs(shift.rows), shift.rows > 0 ? 'S' : 'T');
+        apply_column_shift(cells, known.data(), shift, erasable(' ', shift.entering_attr));
+    }
+    if (margins) bytes += "\x1b[s\x1b[?69l";
+    if (rows_ > kRows) bytes += "\x1b[r";
+    e.at_row = e.at_col = -1;  // setting a region or margins moves the cursor
+    compose(f, {cells, known.data()}, ours, e, bytes);
+    if (bytes.size() < best.size()) best.swap(bytes), best_emitter = e;
+}
+
 void Renderer::cursor_update(const RenderFrame& f, bool moved, std::string& out) {
     bool visible = cursor_visible(f, rows_, cols_);
     int shape = renderer_cursor_shape(f.cursor_start, f.cursor_end);
@@ -422,6 +462,7 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
     std::string best;
     Emitter best_emitter = emitter_;
     if (any_change) compose(frame, {last_.cells, known_.data()}, ours.data(), best_emitter, best);
+    if (best.size() > kSmallDiff && rows > 0 && cols > 0) try_scrolls(frame, ours.data(), best, best_emitter);
     if (best.size() > kSmallDiff && rows > 0 && cols > 0) {
         // Every cell that is ours afresh, and (when every cell is ours) a
         // clear in the commonest blank followed by what differs from it:

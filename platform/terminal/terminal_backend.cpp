@@ -75,7 +75,7 @@ ColorDepth color_depth() {
 
 // What the renderer may use of the terminal, from its terminfo entry and
 // the environment. Under tmux erased colours do not read back: erase only
-// in the plain colours there.
+// in the plain colours there; and tmux has no left and right margins.
 RenderCaps render_caps(const TtyCaps& tty) {
     RenderCaps caps;
     caps.depth = color_depth();
@@ -86,6 +86,8 @@ RenderCaps render_caps(const TtyCaps& tty) {
     caps.ech = tty.ech;
     const char* tmux = std::getenv("TMUX");
     caps.erase_plain_only = tmux && *tmux;
+    caps.scroll = tty.scroll;
+    caps.margins = tty.margins && !caps.erase_plain_only;
     return caps;
 }
 
