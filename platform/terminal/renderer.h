@@ -121,6 +121,8 @@ public:
     // Appends the last words: cursor at the PC cursor, SGR 0, cursor shown
     // with the terminal's default shape. Only call when painted().
     void finish(const RenderFrame& frame, std::string& out);
+    // The same bytes, the renderer's state untouched (for a signal path).
+    void finish_bytes(const RenderFrame& frame, std::string& out) const;
 
 private:
     // Where the terminal's cursor and pen are while a frame is composed.
@@ -143,8 +145,11 @@ private:
     int paint_cell(const RenderFrame& f, const Basis& basis, int row, int col, int last_col, Emitter& e,
                    std::string& out) const;
     void pen_switch(const RenderPen& pen, Emitter& e, std::string& out) const;
-    RenderPen pen_for(uint8_t attr) const;
+    RenderPen pen_for(uint8_t attr) const { return pens_[attr]; }
+    RenderPen compute_pen(uint8_t attr) const;
+    void refresh_pens();
     bool erasable(uint8_t ch, uint8_t attr) const;
+    std::size_t paint_lower_bound(const RenderFrame& f, const uint8_t* ours) const;
     void try_scrolls(const RenderFrame& f, const uint8_t* ours, std::string& best, Emitter& best_emitter) const;
     void cursor_update(const RenderFrame& frame, bool moved, std::string& out);
 
@@ -154,6 +159,9 @@ private:
     std::array<uint8_t, kRenderCells> known_{};
     bool read_back_ = false;
     bool mono_ = false, blink_ = true;
+    std::array<RenderPen, 256> pens_{};
+    std::array<bool, 256> erasable_blank_{};
+    bool pens_mono_ = false, pens_blink_ = true;
     bool started_ = false, painted_ = false, full_ = false;
     int rows_ = 25, cols_ = 80;
     Emitter emitter_;
