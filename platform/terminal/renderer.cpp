@@ -489,8 +489,16 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
     int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
     std::array<uint8_t, kRenderCells> ours{};
     bool all_ours = true, any_change = false;
-    for (int cell = 0; cell < kRenderCells; ++cell) ours[cell] = read_back_ || frame.written[cell] ? 1 : 0;
-    for (int row = 0; row < rows; ++row) {
+    // Whole screen ours and clipped by nothing (the common case): whole-page compares.
+    bool whole = rows == kRows && cols == kCols &&
+                 (read_back_ || std::memchr(frame.written.data(), 0, kRenderCells) == nullptr);
+    if (whole) {
+        ours.fill(1);
+        any_change = std::memchr(known_.data(), 0, kRenderCells) != nullptr ||
+                     std::memcmp(last_.cells, frame.cells, sizeof frame.cells) != 0;
+    }
+    for (int cell = 0; cell < kRenderCells && !whole; ++cell) ours[cell] = read_back_ || frame.written[cell] ? 1 : 0;
+    for (int row = 0; row < rows && !whole; ++row) {
         for (int cell = row * kCols; cell < row * kCols + cols; ++cell) {
             all_ours = all_ours && ours[cell];
             any_change = any_change || (ours[cell] && !(known_[cell] && same_cell(last_.cells, frame.cells, cell)));
@@ -542,7 +550,11 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
     }
     out += best;
     emitter_ = best_emitter;
-    for (int row = 0; row < rows; ++row) {
+    if (whole) {
+        std::memcpy(last_.cells, frame.cells, sizeof frame.cells);
+        known_.fill(1);
+    }
+    for (int row = 0; row < rows && !whole; ++row) {
         for (int cell = row * kCols; cell < row * kCols + cols; ++cell) {
             if (!ours[cell]) continue;
             known_[cell] = 1;
