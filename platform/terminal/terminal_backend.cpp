@@ -80,6 +80,10 @@ ColorDepth color_depth() {
 // What the renderer may use of the terminal, from its terminfo entry and
 // the environment. Under tmux erased colours do not read back: erase only
 // in the plain colours there; and tmux has no left and right margins.
+// Many terminals that call themselves xterm lack those margins although
+// the terminfo entry declares them (a scroll there would move the whole
+// screen): they are used only inside xterm itself, which says so in
+// XTERM_VERSION.
 RenderCaps render_caps(const TtyCaps& tty) {
     RenderCaps caps;
     caps.depth = color_depth();
@@ -91,7 +95,8 @@ RenderCaps render_caps(const TtyCaps& tty) {
     const char* tmux = std::getenv("TMUX");
     caps.erase_plain_only = tmux && *tmux;
     caps.scroll = tty.scroll;
-    caps.margins = tty.margins && !caps.erase_plain_only;
+    const char* xterm = std::getenv("XTERM_VERSION");
+    caps.margins = tty.margins && !caps.erase_plain_only && xterm && *xterm;
     return caps;
 }
 
