@@ -11,8 +11,9 @@
  * after the start, quiet or not (for programs that animate until a key).
  * The environment is passed on as it is.
  * Prints one line: cpu_us peak_kib bytes key_to_exit_us status reads
- * (key_to_exit_us is -1 when no key was sent; reads counts the reads that
- * brought bytes, about one a frame for a program that writes a frame at once). Exit status 0, or 2 on a usage
+ * (key_to_exit_us is -1 when no key was sent; reads counts the bursts of
+ * output, reads more than 2 ms apart: one a frame for a program that writes
+ * a frame at once, however the pty splits it). Exit status 0, or 2 on a usage
  * or set-up error, 3 on a timeout (the program is killed).
  */
 #define _GNU_SOURCE
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
             ssize_t got = read(master, buffer, sizeof buffer);
             if (got > 0) {
                 bytes += got;
-                ++reads;
+                if (reads == 0 || now - last_output > 2000) ++reads;  /* a new burst: a new frame */
                 last_output = now;
             }
         }
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
     long long ended = now_us();
     /* What is still in the pty after the end. */
     fcntl(master, F_SETFL, O_NONBLOCK);
-    for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0; ++reads) bytes += got;
+    for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) bytes += got;
 
     long long cpu_us = (long long)(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000 +
                        usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
