@@ -6,10 +6,14 @@
  * controlling terminal is the pty. Its output is read and counted; once it
  * has been quiet for the given time the keys are sent, once.
  *
- * Usage: pty_launch [-k KEYS] [-q QUIET_MS] [-t TIMEOUT_MS] PROGRAM [ARG...]
- * KEYS take C escapes \r \n \e \xHH. The environment is passed on as it is.
- * Prints one line: cpu_us peak_kib bytes key_to_exit_us status
- * (key_to_exit_us is -1 when no key was sent). Exit status 0, or 2 on a usage
+ * Usage: pty_launch [-k KEYS] [-q QUIET_MS] [-a AFTER_MS] [-t TIMEOUT_MS] PROGRAM [ARG...]
+ * KEYS take C escapes \r \n \e \xHH. With -a the keys are sent AFTER_MS
+ * after the start, quiet or not (for programs that animate until a key).
+ * The environment is passed on as it is.
+ * Prints one line: cpu_us peak_kib bytes key_to_exit_us status reads
+ * (key_to_exit_us is -1 when no key was sent; reads counts the bursts of
+ * output, reads more than 2 ms apart: one a frame for a program that writes
+ * a frame at once, however the pty splits it). Exit status 0, or 2 on a usage
  * or set-up error, 3 on a timeout (the program is killed).
  */
 #define _GNU_SOURCE
@@ -67,16 +71,17 @@ static size_t unescape(char* text) {
 
 int main(int argc, char** argv) {
     char* keys = NULL;
-    long quiet_ms = 150, timeout_ms = 20000;
+    long quiet_ms = 150, after_ms = -1, timeout_ms = 20000;
     int opt;
-    while ((opt = getopt(argc, argv, "+k:q:t:")) != -1) {
+    while ((opt = getopt(argc, argv, "+k:q:a:t:")) != -1) {
         if (opt == 'k') keys = optarg;
         else if (opt == 'q') quiet_ms = atol(optarg);
+        else if (opt == 'a') after_ms = atol(optarg);
         else if (opt == 't') timeout_ms = atol(optarg);
         else return 2;
     }
     if (optind >= argc) {
-        fprintf(stderr, "usage: pty_launch [-k KEYS] [-q QUIET_MS] [-t TIMEOUT_MS] PROGRAM [ARG...]\n");
+        fprintf(stderr, "usage: pty_launch [-k KEYS] [-q QUIET_MS] [-a AFTER_MS] [-t TIMEOUT_MS] PROGRAM [ARG...]\n");
         return 2;
     }
     size_t key_length = keys ? unescape(keys) : 0;
@@ -110,11 +115,15 @@ int main(int argc, char** argv) {
     }
     int pidfd = (int)syscall(SYS_pidfd_open, pid, 0);
 
-    long long bytes = 0, last_output = start, key_sent = -1;
+    long long bytes = 0, reads = 0, last_output = start, key_sent = -1;
     char buffer[65536];
     for (;;) {
         struct pollfd fds[2] = {{master, POLLIN, 0}, {pidfd, POLLIN, 0}};
         int wait_ms = keys && key_sent < 0 ? (int)quiet_ms : 1000;
+        if (keys && key_sent < 0 && after_ms >= 0) {
+            long long left_ms = (start + after_ms * 1000 - now_us()) / 1000;
+            wait_ms = left_ms > 0 ? (int)left_ms + 1 : 0;
+        }
         int ready = poll(fds, pidfd >= 0 ? 2 : 1, wait_ms);
         long long now = now_us();
         if (ready < 0 && errno != EINTR) break;
@@ -122,12 +131,14 @@ int main(int argc, char** argv) {
             ssize_t got = read(master, buffer, sizeof buffer);
             if (got > 0) {
                 bytes += got;
+                if (reads == 0 || now - last_output > 2000) ++reads;  /* a new burst: a new frame */
                 last_output = now;
-                continue;
             }
         }
         if ((fds[1].revents & POLLIN) || (fds[0].revents & (POLLHUP | POLLERR))) break;
-        if (keys && key_sent < 0 && bytes > 0 && now - last_output >= quiet_ms * 1000) {
+        int key_due = after_ms >= 0 ? now - start >= after_ms * 1000
+                                    : bytes > 0 && now - last_output >= quiet_ms * 1000;
+        if (keys && key_sent < 0 && key_due) {
             if (write(master, keys, key_length) != (ssize_t)key_length) break;
             key_sent = now_us();
         }
@@ -148,7 +159,7 @@ int main(int argc, char** argv) {
 
     long long cpu_us = (long long)(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000 +
                        usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
-    printf("%lld %ld %lld %lld %d\n", cpu_us, usage.ru_maxrss, bytes, key_sent < 0 ? -1 : ended - key_sent,
-           WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    printf("%lld %ld %lld %lld %d %lld\n", cpu_us, usage.ru_maxrss, bytes, key_sent < 0 ? -1 : ended - key_sent,
+           WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), reads);
     return 0;
 }

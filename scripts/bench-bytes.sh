@@ -1,6 +1,7 @@
 #!/bin/sh
 # Bytes a whole run sends to the terminal: a velk message from start to
-# exit (a key ends it) and each fenk effect from a screen of text, on a pseudo-terminal of
+# exit (a key ends it) and each fenk effect from a screen of text (fenk /vt
+# also as inside xterm, where columns scroll within margins), on a pseudo-terminal of
 # 80 x 25 with TERM=xterm-256color and a private screen-state directory.
 #
 # Usage: scripts/bench-bytes.sh [TERM]   (default xterm-256color)
@@ -25,7 +26,7 @@ for row in range(25):
         pattern += bytes([33 + (row * 7 + col) % 94, 0x1F if row % 2 else 0x4E])
 pattern += b"BKS\x01" + bytes([24, 0, 6, 7, 3, 1, 0, 0])
 
-def run(args, key_after=None, screen=None):
+def run(args, key_after=None, screen=None, extra_env={}):
     """All bytes the program sends until it exits."""
     path = os.path.join(work, "screen.bks")
     if screen is not None:
@@ -33,7 +34,7 @@ def run(args, key_after=None, screen=None):
             f.write(screen)
     pid, fd = pty.fork()
     if pid == 0:
-        env = {"TERM": term, "HOME": work, "XDG_RUNTIME_DIR": work, "PATH": "/usr/bin:/bin"}
+        env = {"TERM": term, "HOME": work, "XDG_RUNTIME_DIR": work, "PATH": "/usr/bin:/bin", **extra_env}
         if screen is not None:
             env["BATKIT_SCREEN"] = path
         os.execve(args[0], args, env)
@@ -63,5 +64,8 @@ print("%-28s %8d bytes" % ("velk message, whole run",
       run([velk, "Backup finished", "All 1,024 files were copied", "to the second disk."], b"To Continue")))
 for effect in ["/c", "/hz", "/vt", "/in", "/out", "/wd", "/wu", "/wl", "/wr"]:
     print("%-28s %8d bytes" % ("fenk " + effect, run([fenk, effect], screen=pattern)))
+# Inside xterm itself (XTERM_VERSION set) columns are scrolled within left and right margins.
+print("%-28s %8d bytes" % ("fenk /vt inside xterm", run([fenk, "/vt"], screen=pattern,
+                                                          extra_env={"XTERM_VERSION": "XTerm(379)"})))
 print("%-28s %8d bytes" % ("fenk /prt +31 5 5 10 20", run([fenk, "/prt", "+31", "5", "5", "10", "20"])))
 PY

@@ -18,6 +18,10 @@ a, b, ...) for --rounds rounds; medians and ratios to the peer are printed.
             with none)
   handoff   CPU of the environment hand-off of 8000 variables (velk with
             and without BATKIT_ENVFILE, both with the 8000 variables)
+  frames    CPU per animation frame of torquine's clock and pellivan's
+            marquee against bench/frame_loop, a C loop writing the same
+            bytes per frame at the same pace (each run twice, 0.5 s and
+            2.5 s long; per frame = the difference over the frames between)
   size      bytes of the installed programs (build/bin, stripped copies)
 
 Usage: scripts/bench-launch.py [--rounds N] [--only NAME,...] [--bin DIR]
@@ -35,11 +39,10 @@ SOURCE = os.path.dirname(HERE)
 PGDN, ESC = "\\e[6~", "\\e"
 
 
-def build_launcher(folder):
-    launcher = os.path.join(folder, "pty_launch")
-    subprocess.run(["cc", "-O2", "-o", launcher, os.path.join(SOURCE, "bench", "pty_launch.c"), "-lutil"],
-                   check=True)
-    return launcher
+def build_tool(folder, name, libraries=()):
+    tool = os.path.join(folder, name)
+    subprocess.run(["cc", "-O2", "-o", tool, os.path.join(SOURCE, "bench", name + ".c"), *libraries], check=True)
+    return tool
 
 
 def ensure_peers():
@@ -52,13 +55,15 @@ class Launcher:
     def __init__(self, path, env):
         self.path, self.env = path, env
 
-    def run(self, argv, keys=None, quiet_ms=150, extra_env=None):
-        """Answers (cpu ms, peak KiB, bytes, key->exit ms, status)."""
-        command = [self.path, "-q", str(quiet_ms)] + (["-k", keys] if keys else []) + ["--"] + argv
+    def run(self, argv, keys=None, quiet_ms=150, extra_env=None, after_ms=None):
+        """Answers (cpu ms, peak KiB, bytes, key->exit ms, status, reads).
+        With after_ms the keys go after that time, whether output is quiet or not."""
+        timing = ["-a", str(after_ms)] if after_ms is not None else ["-q", str(quiet_ms)]
+        command = [self.path, *timing] + (["-k", keys] if keys else []) + ["--"] + argv
         out = subprocess.run(command, env={**self.env, **(extra_env or {})}, capture_output=True, text=True,
                              check=True).stdout.split()
-        cpu_us, peak, sent, key_us, status = (int(v) for v in out)
-        return cpu_us / 1000, peak, sent, key_us / 1000, status
+        cpu_us, peak, sent, key_us, status, reads = (int(v) for v in out)
+        return cpu_us / 1000, peak, sent, key_us / 1000, status, reads
 
 
 def interleave(rounds, subjects, measure):
@@ -168,6 +173,32 @@ def bench_handoff(args, launch):
     report("environment hand-off", {**cpu, "the hand-off's own CPU": cost}, "ms")
 
 
+def bench_frames(args, launch, frame_loop):
+    short_ms, long_ms = 500, 2500
+    animations = {
+        "torquine clock": ([f"{args.bin}/torquine", "176", "Main Menu", "Word processor", "Spreadsheet", "Mail",
+                            "Quit"], ESC),
+        "pellivan /peri 30": ([f"{args.bin}/pellivan", "/peri", "30", "Benchmark message around the edge"], "x"),
+    }
+
+    def per_frame(argv, keys):
+        """(cpu ms, bytes) per frame over the frames of the longer run's extra time."""
+        short = launch.run(argv, keys=keys, after_ms=short_ms)
+        long = launch.run(argv, keys=keys, after_ms=long_ms)
+        frames = max(long[5] - short[5], 1)
+        return (long[0] - short[0]) / frames, (long[2] - short[2]) / frames, frames
+
+    for name, (argv, keys) in animations.items():
+        _, size, frames = per_frame(argv, keys)
+        period_us = int((long_ms - short_ms) * 1000 / frames)
+        loop = [frame_loop, str(max(round(size), 1)), str(period_us)]
+        subjects = {name: (argv, keys), "C loop, same bytes and pace": (loop, "x")}
+        results = interleave(args.rounds, subjects, lambda s: per_frame(*s))
+        print(f"\n{name}: {size:.0f} bytes a frame, a frame every {period_us / 1000:.1f} ms")
+        report("  CPU per frame", column(results, 0), "ms", ("C loop, same bytes and pace",))
+        report("  bytes per frame", column(results, 1), "B")
+
+
 def bench_size(args):
     print("\ninstalled size (stripped)")
     total = 0
@@ -184,7 +215,7 @@ def bench_size(args):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--rounds", type=int, default=20)
-    parser.add_argument("--only", default="start,skeldon,dfx,memory,key,pgdn,handoff,size")
+    parser.add_argument("--only", default="start,skeldon,dfx,memory,key,pgdn,handoff,frames,size")
     parser.add_argument("--bin", default=os.path.join(SOURCE, "build", "bin"))
     args = parser.parse_args()
     args.bin = os.path.abspath(args.bin)
@@ -195,7 +226,7 @@ def main():
         os.mkdir(runtime, 0o700)
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color", "LANG": "C.UTF-8",
                "HOME": folder, "XDG_RUNTIME_DIR": runtime}
-        launch = Launcher(build_launcher(folder), env)
+        launch = Launcher(build_tool(folder, "pty_launch", ["-lutil"]), env)
         if "start" in only:
             bench_start(args, launch)
         if "skeldon" in only:
@@ -208,6 +239,8 @@ def main():
             bench_pgdn(args, launch, folder)
         if "handoff" in only:
             bench_handoff(args, launch)
+        if "frames" in only:
+            bench_frames(args, launch, build_tool(folder, "frame_loop"))
         if "size" in only:
             bench_size(args)
 

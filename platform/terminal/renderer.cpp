@@ -11,10 +11,12 @@
 #include "platform/terminal/renderer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/pc/cp437.h"
+#include "platform/terminal/column_shift.h"
 
 namespace {
 
@@ -113,7 +115,9 @@ int renderer_cursor_shape(uint8_t start, uint8_t end) {
 
 Renderer::Renderer(ColorDepth depth) : Renderer(RenderCaps{depth}) {}
 
-Renderer::Renderer(const RenderCaps& caps, const RenderGlyphs& glyphs) : caps_(caps), glyphs_(glyphs) {}
+Renderer::Renderer(const RenderCaps& caps, const RenderGlyphs& glyphs) : caps_(caps), glyphs_(glyphs) {
+    refresh_pens();
+}
 
 void Renderer::start(const RenderFrame& shown, bool read_back) {
     last_ = shown;
@@ -121,6 +125,7 @@ void Renderer::start(const RenderFrame& shown, bool read_back) {
     known_.fill(read_back ? 1 : 0);
     mono_ = shown.mono;
     blink_ = shown.blink;
+    refresh_pens();
     started_ = true;
 }
 
@@ -132,7 +137,7 @@ void Renderer::resize(int rows, int cols) {
     cols_ = cols;
 }
 
-RenderPen Renderer::pen_for(uint8_t attr) const {
+RenderPen Renderer::compute_pen(uint8_t attr) const {
     RenderPen pen;
     if (attr == default_attr_) return pen;
     bool high_bit = attr & 0x80;
@@ -160,13 +165,22 @@ RenderPen Renderer::pen_for(uint8_t attr) const {
     return pen;
 }
 
+// Pens and erasable blanks of every attribute, for the mode the frames are
+// in: a frame looks them up for each cell, more than once per candidate.
+void Renderer::refresh_pens() {
+    for (int attr = 0; attr < 256; ++attr) pens_[attr] = compute_pen(static_cast<uint8_t>(attr));
+    for (int attr = 0; attr < 256; ++attr) {
+        const RenderPen& pen = pens_[attr];
+        erasable_blank_[attr] = !pen.underline && !pen.reverse && !(caps_.erase_plain_only && !(pen == pens_[0x07])) &&
+                                (caps_.bce || pen.bg < 0);
+    }
+    pens_mono_ = mono_;
+    pens_blink_ = blink_;
+}
+
 // A cell that an erase shows exactly: a blank in colours an erase keeps.
 bool Renderer::erasable(uint8_t ch, uint8_t attr) const {
-    if (!(ch == ' ' || ch == 0 || (mono_ && mono_invisible(attr)))) return false;
-    RenderPen pen = pen_for(attr);
-    if (pen.underline || pen.reverse) return false;
-    if (caps_.erase_plain_only && !(pen == pen_for(0x07))) return false;
-    return caps_.bce || pen.bg < 0;
+    return (ch == ' ' || ch == 0 || (mono_ && mono_invisible(attr))) && erasable_blank_[attr];
 }
 
 // Sends only the SGR parameters that differ from the pen the terminal has.
@@ -274,7 +288,7 @@ int Renderer::paint_cell(const RenderFrame& f, const Basis& basis, int row, int 
         while (col + repeat + 1 <= last_col && f.cells[(cell + repeat + 1) * 2] == ch && f.cells[(cell + repeat + 1) * 2 + 1] == attr)
             ++repeat;
         std::string rep;
-        append_csi(rep, repeat, 'b');
+        if (repeat > 0) append_csi(rep, repeat, 'b');
         if (repeat > 0 && rep.size() < glyph.size() * static_cast<std::size_t>(repeat)) {
             out += rep;
             end = col + repeat + 1;
@@ -353,8 +367,12 @@ void Renderer::compose(const RenderFrame& f, const Basis& basis, const uint8_t* 
     auto needs = [&](int c) { return ours[c] && !(basis.known[c] && same_cell(basis.cells, f.cells, c)); };
     int cell = 0;
     while (cell < rows * kCols) {
+        if (!needs(cell)) {
+            ++cell;
+            continue;
+        }
         int row = cell / kCols, col = cell % kCols;
-        if (col >= cols || !needs(cell)) {
+        if (col >= cols) {
             ++cell;
             continue;
         }
@@ -364,9 +382,11 @@ void Renderer::compose(const RenderFrame& f, const Basis& basis, const uint8_t* 
             continue;
         }
         // The last cell of this row that a REP may cover: up to the last one
-        // that needs paint, over cells known to show the same.
+        // that needs paint, over cells known to show the same. Only looked
+        // for where a REP can start: the next cell repeats this one.
         int last_col = col;
-        while (last_col + 1 < cols) {
+        bool repeats = col + 1 < cols && same_cell(f.cells + 2, f.cells, cell);
+        while (caps_.rep && repeats && last_col + 1 < cols) {
             int c = row * kCols + last_col + 1;
             if (!(needs(c) || (basis.known[c] && same_cell(basis.cells, f.cells, c)))) break;
             ++last_col;
@@ -374,6 +394,67 @@ void Renderer::compose(const RenderFrame& f, const Basis& basis, const uint8_t* 
         while (last_col > col && !needs(row * kCols + last_col)) --last_col;
         cell = row * kCols + paint_cell(f, basis, row, col, last_col, e, out);
     }
+}
+
+// The fewest bytes that can paint every non-blank cell that is ours: a
+// byte for each run of equal cells, and to pass over a gap of g cells
+// between runs of a row g bytes or a cursor move of at least 3 (CSI C).
+// A diff no longer than this cannot lose to a repaint.
+std::size_t Renderer::paint_lower_bound(const RenderFrame& f, const uint8_t* ours) const {
+    int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
+    std::size_t bytes = 0;
+    for (int row = 0; row < rows; ++row) {
+        int last_painted = -1;
+        for (int col = 0; col < cols; ++col) {
+            int cell = row * kCols + col;
+            uint8_t ch = f.cells[cell * 2];
+            if (!ours[cell] || erasable(ch, f.cells[cell * 2 + 1])) continue;
+            bool repeats = last_painted == col - 1 && col > 0 && f.cells[cell * 2 - 2] == ch &&
+                           f.cells[cell * 2 - 1] == f.cells[cell * 2 + 1];
+            if (!repeats) bytes += 1;
+            if (last_painted >= 0) bytes += static_cast<std::size_t>(std::min(col - last_painted - 1, 3));
+            last_painted = col;
+        }
+    }
+    return bytes;
+}
+
+// The diff after scrolling the columns that moved as a whole, kept when
+// shorter than best. Full-width scrolls need no margins; the others need
+// the terminal's left and right margins, set for them and reset after.
+void Renderer::try_scrolls(const RenderFrame& f, const uint8_t* ours, std::string& best, Emitter& best_emitter) const {
+    if (!caps_.scroll || rows_ < kRows || cols_ < kCols) return;
+    std::vector<ColumnShift> shifts = find_column_shifts(last_.cells, known_.data(), f.cells, ours, kCols);
+    std::erase_if(shifts, [&](const ColumnShift& s) {
+        return !caps_.margins && !(s.first_col == 0 && s.last_col == kCols - 1 && cols_ == kCols);
+    });
+    if (shifts.empty()) return;
+    uint8_t cells[4000];
+    std::memcpy(cells, last_.cells, sizeof cells);
+    std::array<uint8_t, kRenderCells> known = known_;
+    Emitter e = emitter_;
+    std::string bytes;
+    if (rows_ > kRows) bytes += "\x1b[1;25r";
+    bool margins = false;
+    for (const ColumnShift& shift : shifts) {
+        bool full_width = shift.first_col == 0 && shift.last_col == kCols - 1 && cols_ == kCols;
+        if (!full_width && !margins) bytes += "\x1b[?69h", margins = true;
+        pen_switch(pen_for(shift.entering_attr), e, bytes);
+        if (margins) {
+            bytes += "\x1b[";
+            append_number(bytes, shift.first_col + 1);
+            bytes += ';';
+            append_number(bytes, shift.last_col + 1);
+            bytes += 's';
+        }
+        append_csi(bytes, std::abs(shift.rows), shift.rows > 0 ? 'S' : 'T');
+        apply_column_shift(cells, known.data(), shift, erasable(' ', shift.entering_attr));
+    }
+    if (margins) bytes += "\x1b[s\x1b[?69l";
+    if (rows_ > kRows) bytes += "\x1b[r";
+    e.at_row = e.at_col = -1;  // setting a region or margins moves the cursor
+    compose(f, {cells, known.data()}, ours, e, bytes);
+    if (bytes.size() < best.size()) best.swap(bytes), best_emitter = e;
 }
 
 void Renderer::cursor_update(const RenderFrame& f, bool moved, std::string& out) {
@@ -405,6 +486,7 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
             if (last_.cells[cell * 2 + 1] & 0x80) known_[cell] = 0;
     mono_ = frame.mono;
     blink_ = frame.blink;
+    if (mono_ != pens_mono_ || blink_ != pens_blink_) refresh_pens();
     if (full_ && painted_) {
         known_.fill(0);
         emitter_ = Emitter{};
@@ -413,11 +495,20 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
     int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
     std::array<uint8_t, kRenderCells> ours{};
     bool all_ours = true, any_change = false;
-    for (int cell = 0; cell < kRenderCells; ++cell) {
-        ours[cell] = read_back_ || frame.written[cell] ? 1 : 0;
-        if (cell / kCols >= rows || cell % kCols >= cols) continue;
-        all_ours = all_ours && ours[cell];
-        any_change = any_change || (ours[cell] && !(known_[cell] && same_cell(last_.cells, frame.cells, cell)));
+    // Whole screen ours and clipped by nothing (the common case): whole-page compares.
+    bool whole = rows == kRows && cols == kCols &&
+                 (read_back_ || std::memchr(frame.written.data(), 0, kRenderCells) == nullptr);
+    if (whole) {
+        ours.fill(1);
+        any_change = std::memchr(known_.data(), 0, kRenderCells) != nullptr ||
+                     std::memcmp(last_.cells, frame.cells, sizeof frame.cells) != 0;
+    }
+    for (int cell = 0; cell < kRenderCells && !whole; ++cell) ours[cell] = read_back_ || frame.written[cell] ? 1 : 0;
+    for (int row = 0; row < rows && !whole; ++row) {
+        for (int cell = row * kCols; cell < row * kCols + cols; ++cell) {
+            all_ours = all_ours && ours[cell];
+            any_change = any_change || (ours[cell] && !(known_[cell] && same_cell(last_.cells, frame.cells, cell)));
+        }
     }
     // A run that has neither changed a cell nor moved the cursor sends nothing.
     if (!painted_ && started_ && !any_change && same_cursor(frame, last_)) {
@@ -428,7 +519,8 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
     std::string best;
     Emitter best_emitter = emitter_;
     if (any_change) compose(frame, {last_.cells, known_.data()}, ours.data(), best_emitter, best);
-    if (best.size() > kSmallDiff && rows > 0 && cols > 0) {
+    if (best.size() > kSmallDiff && rows > 0 && cols > 0) try_scrolls(frame, ours.data(), best, best_emitter);
+    if (best.size() > kSmallDiff && rows > 0 && cols > 0 && best.size() > paint_lower_bound(frame, ours.data())) {
         // Every cell that is ours afresh, and (when every cell is ours) a
         // clear in the commonest blank followed by what differs from it:
         // kept when shorter than the diff.
@@ -464,11 +556,17 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
     }
     out += best;
     emitter_ = best_emitter;
-    for (int cell = 0; cell < kRenderCells; ++cell) {
-        if (!ours[cell] || cell / kCols >= rows || cell % kCols >= cols) continue;
-        known_[cell] = 1;
-        last_.cells[cell * 2] = frame.cells[cell * 2];
-        last_.cells[cell * 2 + 1] = frame.cells[cell * 2 + 1];
+    if (whole) {
+        std::memcpy(last_.cells, frame.cells, sizeof frame.cells);
+        known_.fill(1);
+    }
+    for (int row = 0; row < rows && !whole; ++row) {
+        for (int cell = row * kCols; cell < row * kCols + cols; ++cell) {
+            if (!ours[cell]) continue;
+            known_[cell] = 1;
+            last_.cells[cell * 2] = frame.cells[cell * 2];
+            last_.cells[cell * 2 + 1] = frame.cells[cell * 2 + 1];
+        }
     }
     cursor_update(frame, !best.empty(), out);
     last_.cursor_row = frame.cursor_row;
@@ -479,11 +577,15 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
     painted_ = true;
 }
 
-void Renderer::finish(const RenderFrame& frame, std::string& out) {
+void Renderer::finish_bytes(const RenderFrame& frame, std::string& out) const {
     int row = std::min<int>(frame.cursor_row, std::min(kRows, std::max(rows_, 1)) - 1);
     int col = std::min<int>(frame.cursor_col, std::min(kCols, std::max(cols_, 1)) - 1);
     cursor_to(out, row, col);
     out += "\x1b[0m\x1b[?25h\x1b[0 q";
+}
+
+void Renderer::finish(const RenderFrame& frame, std::string& out) {
+    finish_bytes(frame, out);
     emitter_.pen_known = false;
     cursor_known_ = false;
 }

@@ -22,12 +22,18 @@
 //     has the default background, and never over a cell that is not ours;
 //     where the terminal's read-back loses erased colours (tmux) only in
 //     the plain colours, which read back exactly;
-//   - REP for runs of one character, where the terminal has it.
+//   - REP for runs of one character, where the terminal has it;
+//   - scrolls of columns that moved up or down as a whole (the whole screen,
+//     or inside left and right margins where the terminal has them), when
+//     the diff after them is shorter.
 //
 // Sequences used:
 //   CSI r;c H      cursor position        CR, CR LF, BS, CSI n C / CSI n D
 //   CSI K / CSI J  erase to end of line / of screen      CSI n X  erase n cells
 //   CSI n b        repeat the previous character n more times
+//   CSI t;b r      scroll region (only when the terminal is taller than 25)
+//   CSI ? 69 h/l   left and right margins on / off   CSI l;r s  set them
+//   CSI n S / T    scroll up / down n lines
 //   CSI ... m      SGR: 0 reset, 1/22 intense, 4/24 underline, 5/25 blink,
 //                  7/27 reverse, 30-37/90-97 and 40-47/100-107 the 16 colours,
 //                  38;2;r;g;b / 48;2;r;g;b exact VGA colours
@@ -69,6 +75,8 @@ struct RenderCaps {
     bool rep = false;     // CSI n b
     bool ech = false;     // CSI n X
     bool erase_plain_only = false;  // the read-back loses erased colours (tmux)
+    bool scroll = false;   // CSI t;b r scroll region, CSI n S / CSI n T scrolls
+    bool margins = false;  // CSI ? 69 h and CSI l;r s left and right margins
 };
 
 // The bytes each code page 437 code is sent as (UTF-8, or the locale's
@@ -114,11 +122,16 @@ public:
     // colours: the colour of a screen the run only guessed, so that what
     // the run never knew (a row put back from a copy of the guess) is never
     // shown in a colour made up for it.
-    void show_as_default(uint8_t attr) { default_attr_ = attr; }
+    void show_as_default(uint8_t attr) {
+        default_attr_ = attr;
+        refresh_pens();  // the pens table holds what each attribute shows as
+    }
 
     // Appends the last words: cursor at the PC cursor, SGR 0, cursor shown
     // with the terminal's default shape. Only call when painted().
     void finish(const RenderFrame& frame, std::string& out);
+    // The same bytes, the renderer's state untouched (for a signal path).
+    void finish_bytes(const RenderFrame& frame, std::string& out) const;
 
 private:
     // Where the terminal's cursor and pen are while a frame is composed.
@@ -141,8 +154,12 @@ private:
     int paint_cell(const RenderFrame& f, const Basis& basis, int row, int col, int last_col, Emitter& e,
                    std::string& out) const;
     void pen_switch(const RenderPen& pen, Emitter& e, std::string& out) const;
-    RenderPen pen_for(uint8_t attr) const;
+    RenderPen pen_for(uint8_t attr) const { return pens_[attr]; }
+    RenderPen compute_pen(uint8_t attr) const;
+    void refresh_pens();
     bool erasable(uint8_t ch, uint8_t attr) const;
+    std::size_t paint_lower_bound(const RenderFrame& f, const uint8_t* ours) const;
+    void try_scrolls(const RenderFrame& f, const uint8_t* ours, std::string& best, Emitter& best_emitter) const;
     void cursor_update(const RenderFrame& frame, bool moved, std::string& out);
 
     RenderCaps caps_;
@@ -152,6 +169,9 @@ private:
     bool read_back_ = false;
     bool mono_ = false, blink_ = true;
     int default_attr_ = -1;  // show_as_default, -1 for none
+    std::array<RenderPen, 256> pens_{};
+    std::array<bool, 256> erasable_blank_{};
+    bool pens_mono_ = false, pens_blink_ = true;
     bool started_ = false, painted_ = false, full_ = false;
     int rows_ = 25, cols_ = 80;
     Emitter emitter_;

@@ -66,6 +66,10 @@ constexpr int64_t kRecentPointerNs = 200'000'000;
 // Further behind real time than this (the process was stopped, the system
 // was busy): start counting afresh instead of racing to catch up.
 constexpr int64_t kMaxLagNs = 250'000'000;
+// A look for a key this soon after the input was last found empty answers
+// "nothing" without asking the kernel: a program that checks the keyboard
+// several times a frame costs one poll() a frame, and a key waits at most this.
+constexpr int64_t kInputQuietNs = 1'000'000;
 
 int64_t monotonic_ns() {
     timespec ts{};
@@ -85,7 +89,11 @@ ColorDepth color_depth() {
 
 // What the renderer may use of the terminal, from its terminfo entry and
 // the environment. Under tmux erased colours do not read back: erase only
-// in the plain colours there.
+// in the plain colours there; and tmux has no left and right margins.
+// Many terminals that call themselves xterm lack those margins although
+// the terminfo entry declares them (a scroll there would move the whole
+// screen): they are used only inside xterm itself, which says so in
+// XTERM_VERSION.
 RenderCaps render_caps(const TtyCaps& tty) {
     RenderCaps caps;
     caps.depth = color_depth();
@@ -96,6 +104,9 @@ RenderCaps render_caps(const TtyCaps& tty) {
     caps.ech = tty.ech;
     const char* tmux = std::getenv("TMUX");
     caps.erase_plain_only = tmux && *tmux;
+    caps.scroll = tty.scroll;
+    const char* xterm = std::getenv("XTERM_VERSION");
+    caps.margins = tty.margins && !caps.erase_plain_only && xterm && *xterm;
     return caps;
 }
 
@@ -243,6 +254,7 @@ public:
                 timeout_ms = std::min<int64_t>(timeout_ms, std::max<int64_t>(0, kKeyEscapeMs - (monotonic_ns() - last_byte_ns_) / 1'000'000));
             pollfd fds[2] = {{input_ended_ ? -1 : input_, POLLIN, 0}, {signals_wake_fd(), POLLIN, 0}};
             int ready = ::poll(fds, 2, static_cast<int>(std::min<int64_t>(timeout_ms, 1'000'000)));
+            if (ready == 0) input_quiet_ns_ = monotonic_ns();
             if (ready > 0 && (fds[1].revents & POLLIN)) {
                 signals_drain();
                 check_signals();
@@ -292,10 +304,7 @@ public:
     // What to send if the terminal must be given back from a signal handler.
     void restore_bytes_update(const RenderFrame& frame) {
         std::string restore;
-        if (renderer_.painted()) {
-            Renderer copy = renderer_;
-            copy.finish(frame, restore);
-        }
+        if (renderer_.painted()) renderer_.finish_bytes(frame, restore);
         if (mouse_on_) restore += kMouseReportingOff;
         signals_set_restore_bytes(restore.data(), restore.size());
     }
@@ -549,6 +558,7 @@ private:
             origin_ns_ = real - static_cast<int64_t>(now_us) * 1000;
             return;
         }
+        if (real >= target) return;
         timespec until{static_cast<time_t>(target / 1'000'000'000), static_cast<long>(target % 1'000'000'000)};
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) check_signals();
     }
@@ -584,8 +594,13 @@ private:
     // from a pipe or file is Enter (a terminal sends CR for Enter).
     bool input_read_byte() {
         if (input_ended_) return false;
+        int64_t now = monotonic_ns();
+        if (now - input_quiet_ns_ < kInputQuietNs) return false;
         pollfd fd{input_, POLLIN, 0};
-        if (::poll(&fd, 1, 0) <= 0 || !(fd.revents & (POLLIN | POLLHUP | POLLERR))) return false;
+        if (::poll(&fd, 1, 0) <= 0 || !(fd.revents & (POLLIN | POLLHUP | POLLERR))) {
+            input_quiet_ns_ = now;
+            return false;
+        }
         char byte = 0;
         ssize_t n = ::read(input_, &byte, 1);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
@@ -661,6 +676,7 @@ private:
     bool settled_ = false;  // held bytes were settled: no escape timeout to wait for until new bytes
     int64_t origin_ns_ = 0, last_byte_ns_ = 0;
     int64_t last_report_ns_ = INT64_MIN / 2;  // when the last pointer report came
+    int64_t input_quiet_ns_ = INT64_MIN / 2;  // when the input was last found empty
     uint64_t frame_index_ = 0;
 };
 

@@ -128,6 +128,8 @@ TtyCaps tty_caps(const char* term) {
     caps.rep = has_string("rep");
     caps.ech = has_string("ech");
     caps.blink = has_string("blink");
+    caps.scroll = has_string("csr") && has_string("indn") && has_string("rin");
+    caps.margins = has_string("smglr");
     del_curterm(cur_term);
     set_curterm(previous);
 #else

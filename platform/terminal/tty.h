@@ -27,6 +27,8 @@ struct TtyCaps {
     bool rep = false;    // repeats the previous character
     bool ech = false;    // erases characters in place
     bool blink = false;  // has a blink attribute
+    bool scroll = false;   // scroll region and scrolls by n lines (csr, indn, rin)
+    bool margins = false;  // left and right margins (smglr)
 };
 TtyCaps tty_caps(const char* term);
 

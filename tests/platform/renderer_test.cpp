@@ -476,4 +476,83 @@ TEST(Renderer, WithoutReadBackOnlyWrittenCellsArePaintedEvenWhenUnchanged) {
     EXPECT_LT(out.size(), 60u) << out;
 }
 
+// ---- Scrolls: frames that are the one before with columns moved up or
+// down (as fenk's vertical pull-apart and a pager's scrolling make them).
+
+// A screen where every cell differs from its neighbours.
+RenderFrame patterned_frame() {
+    RenderFrame f;
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c)
+            f.cells[(r * 80 + c) * 2] = static_cast<uint8_t>(33 + (r * 7 + c) % 94),
+                             f.cells[(r * 80 + c) * 2 + 1] = r % 2 ? 0x1F : 0x4E;
+    return f;
+}
+
+// Moves columns first..last (every other one when alternate, the next one
+// the other way) by rows, blanks entering in attr.
+void shift_columns(RenderFrame& f, int first, int last, int rows, bool alternate, uint8_t attr) {
+    for (int c = first; c <= last; ++c) {
+        int by = alternate && (c - first) % 2 ? -rows : rows;
+        RenderFrame before = f;
+        for (int r = 0; r < 25; ++r) {
+            int from = r + by;
+            bool inside = from >= 0 && from < 25;
+            f.cells[(r * 80 + c) * 2] = inside ? before.cells[(from * 80 + c) * 2] : ' ';
+            f.cells[(r * 80 + c) * 2 + 1] = inside ? before.cells[(from * 80 + c) * 2 + 1] : attr;
+        }
+    }
+}
+
+TEST(Renderer, ShiftedColumnsAreScrolledAndShowExactly) {
+    const struct Terminal {
+        Scheme scheme;
+        int rows, cols;
+    } terminals[] = {
+        {{"margins, bce", {ColorDepth::kAnsi16, true, true, true, true, true, false, true, true}, false}, 25, 80},
+        {{"margins, no bce", {ColorDepth::kAnsi16, true, true, false, false, false, false, true, true}, false}, 25, 80},
+        {{"margins, larger terminal", {ColorDepth::kVga, true, true, true, true, true, false, true, true}, false}, 30, 100},
+        {{"scrolls without margins", {ColorDepth::kAnsi16, true, true, true, true, true, false, true, false}, false}, 25, 80},
+        {{"tmux-like", {ColorDepth::kAnsi16, true, true, true, true, true, true, true, false}, false}, 25, 80},
+    };
+    for (const Terminal& t : terminals) {
+        const Scheme& s = t.scheme;
+        VtScreen vt(t.rows, t.cols);
+        if (t.rows > 25) vt.write("\x1b[27;1Hbelow\x1b[1;90Hbeside");
+        RenderFrame f = patterned_frame();
+        Renderer renderer(s.caps), plain(RenderCaps{s.caps.depth, true, true, s.caps.bce, s.caps.rep, s.caps.ech,
+                                                     s.caps.erase_plain_only});
+        renderer.resize(t.rows, t.cols);
+        plain.resize(t.rows, t.cols);
+        std::string out, unused;
+        renderer.render(f, out);
+        plain.render(f, unused);
+        vt.write(out);
+        std::size_t sent = 0, sent_plain = 0;
+        for (int step = 0; step < 12; ++step) {
+            if (step < 6) shift_columns(f, 0, 79, 1 + step % 2, true, 0x4E);            // alternate columns
+            else if (step < 9) shift_columns(f, 0, 79, step == 6 ? 3 : -1, false, 0x07);  // the whole screen
+            else shift_columns(f, 10, 39, step % 2 ? 2 : -2, false, 0x1F);             // a block of columns
+            f.cells[(12 * 80 + 40) * 2] = static_cast<uint8_t>('a' + step);              // and a change besides
+            out.clear();
+            renderer.render(f, out);
+            unused.clear();
+            plain.render(f, unused);
+            sent += out.size();
+            sent_plain += unused.size();
+            vt.write(out);
+            std::string at = std::string(s.name) + ", step " + std::to_string(step);
+            for (int cell = 0; cell < 2000; ++cell)
+                expect_cell(vt.cell(cell / 80, cell % 80), f.cells[cell * 2], f.cells[cell * 2 + 1], s, f.blink,
+                            at + ", cell " + std::to_string(cell / 80) + "," + std::to_string(cell % 80));
+        }
+        if (t.rows > 25) {
+            EXPECT_EQ(vt.cell(26, 0).ch, U'b') << "a row below the PC screen is left alone";
+            EXPECT_EQ(vt.cell(0, 89).ch, U'b') << "a column beside it is left alone";
+        }
+        if (s.caps.margins) EXPECT_LT(sent * 2, sent_plain) << s.name << ": scrolls should halve the bytes";
+        else EXPECT_LE(sent, sent_plain) << s.name;
+    }
+}
+
 }  // namespace

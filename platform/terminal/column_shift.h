@@ -1,0 +1,33 @@
+// Columns of the PC screen that moved up or down as a whole between two
+// frames, so a terminal can scroll them (CSI S / CSI T inside left and
+// right margins, or the whole screen) instead of repainting every cell.
+//
+// Pure: it compares the cells the terminal is known to show with the next
+// frame. A column is only taken when all 25 of its cells are the run's
+// own and known, and when scrolling it leaves clearly fewer cells to paint.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Columns first_col..last_col all moved by rows: positive up (the cell of
+// row r + rows is now at row r), negative down. The rows that enter are
+// blanks in the terminal's pen; entering_attr is the attribute the frame
+// has there, for the pen to be set to before scrolling.
+struct ColumnShift {
+    int first_col = 0, last_col = 0;
+    int rows = 0;
+    uint8_t entering_attr = 0x07;
+};
+
+// cells: 4000 bytes of page 0 as the terminal shows it (known: 2000 marks)
+// and of the next frame; ours: 2000 marks of the cells the run may paint.
+// Only the first cols columns are looked at. Adjacent columns that moved
+// alike come as one shift.
+std::vector<ColumnShift> find_column_shifts(const uint8_t* shown, const uint8_t* known, const uint8_t* next,
+                                            const uint8_t* ours, int cols);
+
+// Moves the shown cells as the terminal does when it scrolls them; the
+// entering cells become blanks in entering_attr, known only when
+// blank_known (an erase shows them exactly).
+void apply_column_shift(uint8_t* shown, uint8_t* known, const ColumnShift& shift, bool blank_known);
