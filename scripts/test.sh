@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test:
 #   1. the normal build (warnings are errors) and all its tests (unit,
 #      whole-program, renderer, shell, tmux);
-#   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+#      (without the tmux tests and the Debian package, which is of release builds);
 #   3. a short, reproducible run of every fuzz target (libFuzzer, clang): a fixed
 #      seed, at most 50000 inputs each, and a fixed total time for all of them.
 # BATKIT_FUZZ_SECONDS is the total time of the fuzz stage (default 300, 0 skips
@@ -56,7 +57,7 @@ stage "test" ctest --test-dir build --output-on-failure -j"$jobs"
 stage "build with ASan and UBSan" \
   scripts/build.sh build-sanitize -DBATKIT_WERROR=ON -DBATKIT_SANITIZE=ON -DBATKIT_BENCHMARKS=OFF
 stage "test with ASan and UBSan" \
-  env ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -LE tmux
+  env ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -LE "tmux|package"
 
 seconds=${BATKIT_FUZZ_SECONDS:-300}
 if [ "$seconds" -gt 0 ]; then

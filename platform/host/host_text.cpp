@@ -57,24 +57,6 @@ bool decode_escape(const std::string& text, std::size_t& i, char32_t* out) {
     return true;
 }
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
 
 void host_text_remember_argument(const std::string& pc_text, const std::string& host_text) {
@@ -88,14 +70,9 @@ std::string machine_name_from_host(const std::string& text) {
         char32_t c;
         if (!decode_utf8(text, i, &c)) return machine_text_from_host(text);
         int code = c < 0x80 ? static_cast<int>(c) : cp437_from_unicode(c);
-        if (c >= 0x80 && code >= 0) {
-            // Only a code that reads back as this very character will do
-            // (the code page's graphics below 0x80 read back as ASCII).
-            std::string mine, its;
-            append_utf8(mine, c);
-            if (code >= 0x80) cp437_append_utf8(its, static_cast<uint8_t>(code));
-            if (mine != its) code = -1;
-        }
+        // Only a code that reads back as this very character will do: the
+        // code page's graphics below 0x80 read back as ASCII.
+        if (c >= 0x80 && code < 0x80) code = -1;
         if (code >= 0 && code != kEscape) {
             pc_text += static_cast<char>(code);
             continue;
@@ -134,7 +111,7 @@ std::string machine_text_to_host(const std::string& text) {
         uint8_t code = static_cast<uint8_t>(text[i]);
         char32_t spelled;
         if (code == kEscape && decode_escape(text, i, &spelled)) {
-            append_utf8(host, spelled);
+            unicode_append_utf8(host, spelled);
             continue;
         }
         if (code < 0x80) host += text[i];

@@ -11,5 +11,8 @@ char32_t cp437_to_unicode(uint8_t code);
 // CP437 code of a code point, or -1 when the code page has none.
 int cp437_from_unicode(char32_t code_point);
 
+// Appends the UTF-8 form of a code point (any, up to U+10FFFF).
+void unicode_append_utf8(std::string& out, char32_t c);
+
 // Appends the UTF-8 form of a CP437 code.
 void cp437_append_utf8(std::string& out, uint8_t code);
