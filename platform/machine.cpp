@@ -86,7 +86,6 @@ void load_screen(uint8_t default_mode) {
     } else {
         pc_reset(default_mode);
     }
-    pc().screen_guessed = loaded != ScreenLoad::kLoaded;
 
     int mode, page;
     parse_video(env_text("BATKIT_VIDEO"), &mode, &page);

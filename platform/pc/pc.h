@@ -42,7 +42,6 @@ struct PcState {
     int exit_status = 0;
     bool finished = false;
     bool virtual_machine = false;          // the virtual backend runs this PC
-    bool screen_guessed = true;  // page 0 is a fresh screen, not one kept from an earlier run
 
     std::unique_ptr<Backend> backend;
 };

@@ -53,6 +53,9 @@
 namespace {
 
 constexpr uint64_t kFrameUs = 1000000 / 60;
+// The attribute of a fresh screen's blanks (a mode set clears to it): what
+// a screen without read-back is guessed to hold.
+constexpr uint8_t kGuessedAttribute = 0x07;
 // How long the start waits for the terminal to say where its cursor is.
 constexpr int kCursorQueryMs = 100;
 // Bytes one key look reads at most (a key, or reports passed by before it).
@@ -202,9 +205,10 @@ public:
         bool read_back = ask && screen_read_back(tty_);
         if (ask && !read_back && tty_ >= 0) cursor_from_terminal();
         renderer_.start(pc_frame(), read_back);
-        // Without read-back or a kept screen, the run's screen is a guess
-        // (blanks, grey on black): that colour stands for the terminal's own.
-        if (!read_back && pc().screen_guessed) renderer_.show_as_default(pc_page0()[1]);
+        // Without read-back the screen is a guess (blanks, grey on black),
+        // and the screen kept between runs carries that guess on wherever no
+        // run wrote: that colour stands for the terminal's own.
+        if (!read_back) renderer_.show_as_default(kGuessedAttribute);
         if (tty_ >= 0) recording_start(RecordClock::kReal, read_back ? screen_painted(renderer_) : "");
         started_ = true;
         origin_ns_ = monotonic_ns();

@@ -92,19 +92,22 @@ class PellivanTest(harness.PaneTest):
         self.assert_pattern_back()
 
     def test_row_never_known_is_given_back_in_the_terminals_colours(self):
-        # No screen kept and no read-back: the run's screen is a guess. The
-        # bar's row, put back from a copy of that guess, must show the
-        # terminal's default colours, not grey on black.
+        # No read-back: the run's screen is a guess, and the second run's
+        # kept screen still holds that guess on row 24. The bar's row, put
+        # back from a copy of it, must show the terminal's default colours,
+        # not grey on black, in both runs.
         pane = self.pane
-        pane.start_line("clear; ls /; {pellivan} /pauz")
-        pane.wait_text("Press Any Key")
-        time.sleep(0.2)
-        pane.send_keys("x")
-        self.assertEqual(pane.wait_done(), 0)
-        screen = pane.replay()
-        for col in range(80):
-            cell = screen.cell(24, col)
-            self.assertEqual((cell["fg"], cell["bg"], cell["ch"]), (-1, -1, " "), "row 24, column %d" % col)
+        for run in (1, 2):
+            pane.start_line("clear; ls /; {pellivan} /pauz")
+            pane.wait_text("Press Any Key")
+            time.sleep(0.2)
+            pane.send_keys("x")
+            self.assertEqual(pane.wait_done(), 0)
+            screen = pane.replay()
+            for col in range(80):
+                cell = screen.cell(24, col)
+                self.assertEqual((cell["fg"], cell["bg"], cell["ch"]), (-1, -1, " "),
+                                 "run %d, row 24, column %d" % (run, col))
 
 
 if __name__ == "__main__":
