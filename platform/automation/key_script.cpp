@@ -67,7 +67,7 @@ bool parse_duration(std::string_view text, uint64_t* us) {
     char* end = nullptr;
     double value = std::strtod(number.c_str(), &end);
     if (end != number.c_str() + number.size() || !(value >= 0) || value * scale > 86400e6) return false;
-    *us = static_cast<uint64_t>(std::llround(value * scale));
+    *us = static_cast<uint64_t>(value * scale + 0.5);  // rounded: value is never negative here
     return true;
 }
 

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <new>
+#include <sys/mman.h>
 
 namespace {
 
@@ -12,6 +14,16 @@ PcState* g_pc = nullptr;
 constexpr uint64_t kTicksPerDay = 0x1800B0;
 
 }  // namespace
+
+VideoSegment::VideoSegment() {
+    void* pages = ::mmap(nullptr, kSegmentBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) throw std::bad_alloc();
+    bytes_ = static_cast<uint8_t*>(pages);
+}
+
+VideoSegment::~VideoSegment() {
+    if (bytes_) ::munmap(bytes_, kSegmentBytes);
+}
 
 PcState& pc() {
     if (!g_pc) g_pc = new PcState();  // lives until the process ends
@@ -32,7 +44,7 @@ void pc_reset(uint8_t mode) {
     std::unique_ptr<Backend> backend = std::move(pc().backend);
     std::string name = pc().program_name;
     bool is_virtual = pc().virtual_machine;
-    *g_pc = PcState();
+    *g_pc = PcState();  // fresh segments: the old ones are freed, never cleared
     g_pc->backend = std::move(backend);
     g_pc->program_name = name;
     g_pc->virtual_machine = is_virtual;

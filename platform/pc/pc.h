@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +20,27 @@ bool& pc_ask_terminal();
 // hand-off file is named (velk, garnovel): its bells never go there.
 bool& pc_answers_on_stdout();
 
+// 64 KB of video memory, all zero at first. It is mapped as fresh pages,
+// so a page no program writes is never touched: a run that only draws
+// page 0 does not pay for clearing the rest at every start.
+class VideoSegment {
+public:
+    VideoSegment();
+    ~VideoSegment();
+    VideoSegment(VideoSegment&& other) noexcept : bytes_(std::exchange(other.bytes_, nullptr)) {}
+    VideoSegment& operator=(VideoSegment&& other) noexcept {
+        std::swap(bytes_, other.bytes_);
+        return *this;
+    }
+    uint8_t* data() { return bytes_; }
+
+private:
+    uint8_t* bytes_;
+};
+
 struct PcState {
-    std::array<uint8_t, kSegmentBytes> color_memory{};  // segment 0xB800
-    std::array<uint8_t, kSegmentBytes> mono_memory{};   // segment 0xB000
+    VideoSegment color_memory;  // segment 0xB800
+    VideoSegment mono_memory;   // segment 0xB000
     std::array<uint8_t, 256> bda{};                     // 0040:0000
     bool blink = true;
     std::array<uint8_t, kPageBytes / 2> written{};  // cells of page 0 written this run

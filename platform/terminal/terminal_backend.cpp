@@ -149,12 +149,6 @@ bool same_terminal(int fd, int tty) {
 // programs run on it (tty_modes.h): beside its screen file.
 std::string g_modes_path;
 
-std::string modes_path(int tty) {
-    std::string ignored;
-    std::string screen = screen_path_default(tty, &ignored);
-    return screen.empty() ? "" : screen + ".modes";
-}
-
 void share_modes(termios* saved, const termios& raw) { tty_modes_share(g_modes_path, saved, raw); }
 
 class TerminalBackend final : public Backend {
@@ -166,7 +160,10 @@ public:
         caps_ = tty_caps(term_.c_str());
         renderer_ = Renderer(render_caps(caps_), charset_glyphs());
         tty_ = tty_open();
-        if (tty_ >= 0) g_modes_path = modes_path(tty_);
+        if (tty_ >= 0) {
+            state_path_ = screen_path_default(tty_, &state_path_problem_);
+            if (!state_path_.empty()) g_modes_path = state_path_ + ".modes";
+        }
         if (tty_ >= 0 && !tty_raw(tty_, &saved_, &raw_, share_modes)) {
             ::close(tty_);
             tty_ = -1;
@@ -382,11 +379,9 @@ public:
 
     std::string default_screen_path() const override {
         if (tty_ < 0) return "";
-        std::string problem;
-        std::string path = screen_path_default(tty_, &problem);
-        state_path_ = path;
-        if (path.empty() && !problem.empty()) machine_warn("not keeping the screen between runs: " + problem);
-        return path;
+        if (state_path_.empty() && !state_path_problem_.empty())
+            machine_warn("not keeping the screen between runs: " + state_path_problem_);
+        return state_path_;
     }
 
     uint8_t default_mode() const override {
@@ -667,7 +662,8 @@ private:
     std::string term_;
     TtyCaps caps_;
     std::string out_;
-    mutable std::string state_path_;  // the terminal's screen file in the state directory ("" for none)
+    std::string state_path_;  // the terminal's screen file in the state directory ("" for none)
+    std::string state_path_problem_;  // why there is none, when there is a reason
     int tty_ = -1, input_ = -1;
     OutputFile keycodes_;
     termios saved_{}, raw_{};

@@ -25,6 +25,13 @@ bool record_read(const std::string& path, Record* record) {
     return ok;
 }
 
+// Every field a program sets or gives back, the control characters included.
+bool modes_identical(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 && cfgetispeed(&a) == cfgetispeed(&b) &&
+           cfgetospeed(&a) == cfgetospeed(&b);
+}
+
 }  // namespace
 
 bool tty_modes_same(const termios& a, const termios& b) {
@@ -35,10 +42,14 @@ bool tty_modes_same(const termios& a, const termios& b) {
 void tty_modes_share(const std::string& modes_path, termios* found, const termios& raw) {
     if (modes_path.empty()) return;
     Record record{};
-    if (record_read(modes_path, &record) && tty_modes_same(*found, record.raw)) {
+    bool have = record_read(modes_path, &record);
+    if (have && tty_modes_same(*found, record.raw)) {
         *found = record.original;
         return;
     }
+    // The usual case in a script: the last program gave the terminal back
+    // as it found it, and the record already says so.
+    if (have && modes_identical(*found, record.original) && modes_identical(raw, record.raw)) return;
     record.original = *found;
     record.raw = raw;
     OutputRule rule;
