@@ -12,7 +12,8 @@ a, b, ...) for --rounds rounds; medians and ratios to the peer are printed.
   dfx       `garnovel /dfx FILE` against `test -e FILE` (/usr/bin/test), alone
             and 20 times in one shell script
   memory    peak memory of a question answered at once (velk /ask, dialog
-            --yesno) and of a pager's first page (murlo, less)
+            --yesno), then of a typical call of every other program (a
+            pager's first page: murlo, less)
   key       key -> exit of a question window (velk /ask, dialog --yesno)
   pgdn      CPU per PgDn of murlo against less (40 PgDn, less the run
             with none)
@@ -129,6 +130,30 @@ def bench_memory_and_key(args, launch, only):
         report("  its CPU", column(results, 0), "ms", ("dialog --yesno",))
     if "key" in only:
         report("key -> exit of a question", column(results, 3), "ms", ("dialog --yesno",))
+    if "memory" in only:
+        bench_memory_of_all(args, launch)
+
+
+def bench_memory_of_all(args, launch):
+    """Peak memory of a typical call of every other program, against dialog and less."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = text_file(folder)
+        b = args.bin
+        subjects = {
+            "murlo FILE": ([f"{b}/murlo", path], ESC),
+            "less FILE": (["less", path], "q"),
+            "torquine menu": ([f"{b}/torquine", "Menu", "One", "Two", "Three"], ESC),
+            "skeldon /schr": ([f"{b}/skeldon", "/schr", "+31", "H", "2", "10", "30", "#"], None),
+            "fenk /vt": ([f"{b}/fenk", "/vt"], None),
+            "garnovel /dfx": ([f"{b}/garnovel", "/dfx", path], None),
+            "pellivan /peri": ([f"{b}/pellivan", "/peri", "30", "Benchmark message"], "x"),
+        }
+        if shutil.which("dialog"):
+            subjects["dialog --yesno"] = (["dialog", "--yesno", "Continue?", "6", "30"], "\\r")
+        # Keys go 500 ms in, whether the screen is quiet or not (the menu's clock and the
+        # marquee never are).
+        results = interleave(args.rounds, subjects, lambda s: launch.run(s[0], keys=s[1], after_ms=500))
+        report("every program: peak memory", column(results, 1), "KiB", ("dialog --yesno", "less FILE"))
 
 
 def text_file(folder):

@@ -3,10 +3,13 @@
 #ifdef BATKIT_HAVE_ALSA
 
 #include "platform/sound/alsa_library.h"
+#include "platform/sound/alsa_presence.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -50,6 +53,9 @@ void audio_loop(AudioRender render) {
 
 bool audio_device_open(const char* device, unsigned sample_rate, AudioRender render) {
     if (g_pcm) return true;
+    if (std::string_view(device) == "default" &&
+        !alsa_default_may_play("", std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME")))
+        return false;
     g_alsa = alsa_library();
     if (!g_alsa) return false;
     g_alsa->lib_error_set_handler(alsa_quiet);
