@@ -291,7 +291,9 @@ public:
     }
 
     void present() override {
-        if (!started_ || tty_ < 0) return;
+        // An ending's last frame goes out with the bytes that give the
+        // terminal back, in the one write finish() makes.
+        if (!started_ || tty_ < 0 || pc().finished) return;
         RenderFrame frame = pc_frame();
         child_residue_check(frame);
         out_.clear();
