@@ -96,6 +96,7 @@ void load_screen(uint8_t default_mode) {
             std::memcpy(pc_page0(), kept.cells, kPageBytes);
     }
     if (page >= 0) pc().bda[0x62] = static_cast<uint8_t>(page);
+    if (!g_screen_loaded) g_screen_at_start = screen_state_capture();  // the guess the run starts from
 }
 
 void start_clock() {
@@ -208,9 +209,11 @@ void machine_finish(int status) {
     sound_kit_finish();  // the speaker falls silent and the device is released on every way out
     std::string problem;
     // A run that left the screen as its file showed it (a query, a wait)
-    // has nothing to save.
+    // has nothing to save. Nor has a quiet run that found no file and
+    // changed nothing: it would keep only a guess (it never asked where the
+    // cursor stands), which the next run would trust instead of asking.
     ScreenState screen = screen_state_capture();
-    bool unchanged = g_screen_loaded && screen == g_screen_at_start;
+    bool unchanged = screen == g_screen_at_start && (g_screen_loaded || !pc_ask_terminal());
     if (!g_screen_path.empty() && !unchanged && !screen_file_save(g_screen_path, screen, &problem))
         machine_warn("could not save the screen to " + message_quote(g_screen_path) + ": " + problem);
     if (std::string lost = environment_finish(); !lost.empty()) machine_output_lost(lost);

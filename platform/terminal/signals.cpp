@@ -150,6 +150,12 @@ void signals_install(int tty_fd, const termios* saved, const termios* raw) {
 
 void signals_set_raw(const termios& raw) { g_raw = raw; }
 
+void signals_set_modes(const termios& saved, const termios& raw) {
+    g_saved = saved;
+    g_raw = raw;
+    g_have_modes = true;
+}
+
 void signals_uninstall() {
     for (int sig : kQuitSignals) handle(sig, SIG_DFL, 0);
     for (int sig : kCrashSignals) handle(sig, SIG_DFL, 0);

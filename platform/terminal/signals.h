@@ -19,6 +19,10 @@ void signals_install(int tty_fd, const termios* saved, const termios* raw);
 // The modes to take again after SIGCONT (they change with Ctrl+C as a key).
 void signals_set_raw(const termios& raw);
 
+// The terminal went raw after the handlers were installed: the modes to
+// give back from a handler, and to take again after SIGCONT.
+void signals_set_modes(const termios& saved, const termios& raw);
+
 // Puts the default handlers back (the run is over).
 void signals_uninstall();
 

@@ -164,12 +164,14 @@ public:
             state_path_ = screen_path_default(tty_, &state_path_problem_);
             if (!state_path_.empty()) g_modes_path = state_path_ + ".modes";
         }
-        if (tty_ >= 0 && !tty_raw(tty_, &saved_, &raw_, share_modes)) {
+        // A quiet run (garnovel) reads no key: it leaves the terminal's
+        // modes alone unless it comes to read one (raw_ensure).
+        if (tty_ >= 0 && pc_ask_terminal() && !tty_raw(tty_, &saved_, &raw_, share_modes)) {
             ::close(tty_);
             tty_ = -1;
         }
         if (tty_ >= 0) {
-            raw_on_ = true;
+            raw_on_ = pc_ask_terminal();
             resize();
         }
         if (!script_) input_ = tty_ >= 0 ? tty_ : STDIN_FILENO;
@@ -242,6 +244,7 @@ public:
 
     std::optional<uint64_t> keys_idle(uint64_t now_us, uint64_t until_us) override {
         if (script_) return std::nullopt;  // scripted keys follow the emulated clock
+        raw_ensure();
         decoder();  // made while waiting, not when the key comes
         for (;;) {
             check_signals();
@@ -312,9 +315,18 @@ public:
         signals_set_restore_bytes(restore.data(), restore.size());
     }
 
+    // The terminal goes raw for a quiet run's first key.
+    void raw_ensure() {
+        if (raw_on_ || tty_ < 0 || script_) return;
+        if (!tty_raw(tty_, &saved_, &raw_, share_modes)) return;
+        raw_on_ = true;
+        signals_set_modes(saved_, raw_);
+    }
+
     // Ctrl+C becomes the byte 0x03 (a key) while the interrupt character
     // is switched off; Ctrl+Z and Ctrl+\\ keep their meaning.
     void ctrl_c_as_key(bool on) override {
+        raw_ensure();
         if (!raw_on_) return;
         raw_.c_cc[VINTR] = on ? _POSIX_VDISABLE : saved_.c_cc[VINTR];
         while (::tcsetattr(tty_, TCSADRAIN, &raw_) != 0 && errno == EINTR) {
@@ -360,6 +372,7 @@ public:
 
     void mouse_reporting() override {
         if (tty_ < 0 || script_ || mouse_on_) return;
+        raw_ensure();
         mouse_on_ = true;
         fd_write_all(tty_, kMouseReportingOn, sizeof kMouseReportingOn - 1);
         if (started_) restore_bytes_update(pc_frame());
@@ -536,6 +549,7 @@ private:
     // puts the PC cursor there. Keys typed meanwhile are kept for the key
     // decoder; a late answer is later passed by rather than taken as keys.
     bool cursor_ask(int timeout_ms) {
+        raw_ensure();  // the answer comes as input: it must not wait for a line's end
         int row = 0, col = 0;
         std::string typed;
         bool answered = tty_query_cursor(tty_, &row, &col, timeout_ms, &typed);
@@ -595,6 +609,7 @@ private:
     // from a pipe or file is Enter (a terminal sends CR for Enter).
     bool input_read_byte() {
         if (input_ended_) return false;
+        raw_ensure();
         int64_t now = monotonic_ns();
         if (now - input_quiet_ns_ < kInputQuietNs) return false;
         pollfd fd{input_, POLLIN, 0};

@@ -87,6 +87,40 @@ class CursorQueryTest(unittest.TestCase):
             self.assertEqual(child.returncode, 0)
             self.assertEqual(seen.count(QUERY), 1)
 
+    def test_a_question_in_a_new_session_keeps_no_guess_and_the_next_run_still_asks(self):
+        # garnovel asks the terminal nothing: a screen it kept would hold a
+        # made-up cursor, which the next run would then take for the truth.
+        garnovel, probe = os.path.join(BIN, "garnovel"), os.path.join(BIN, "machine_probe")
+        with tempfile.TemporaryDirectory() as runtime:
+            master, slave = pty.openpty()
+            env = {"PATH": os.environ.get("PATH", ""), "TERM": "xterm", "XDG_RUNTIME_DIR": runtime,
+                   "BATKIT_REPORT": os.path.join(runtime, "report.json")}
+            line = '"$0" /dfx /etc/passwd; ls -A "$XDG_RUNTIME_DIR/batkit" >"$XDG_RUNTIME_DIR/kept"; "$1" wait'
+            child = subprocess.Popen(["sh", "-c", line, garnovel, probe], stdin=slave, stdout=slave, stderr=slave,
+                                     env=env, start_new_session=True,
+                                     preexec_fn=lambda: __import__("fcntl").ioctl(0, __import__("termios").TIOCSCTTY, 0))
+            os.close(slave)
+            seen, asked = b"", False
+            while child.poll() is None:
+                ready, _, _ = select.select([master], [], [], 5)
+                if not ready:
+                    break
+                try:
+                    seen += os.read(master, 4096)
+                except OSError:
+                    break
+                if not asked and QUERY in seen:
+                    asked = True
+                    os.write(master, b"\x1b[7;12Rx")
+            child.wait(10)
+            os.close(master)
+            with open(os.path.join(runtime, "kept")) as f:
+                self.assertEqual(f.read(), "", "garnovel kept a screen or modes file")
+            self.assertTrue(asked, "the run after garnovel did not ask where the cursor is")
+            with open(os.path.join(runtime, "report.json")) as f:
+                cursor = json.load(f)["cursor"]
+            self.assertEqual((cursor["row"], cursor["col"]), (6, 11))
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
