@@ -60,6 +60,21 @@ std::vector<ColumnShift> find_column_shifts(const uint8_t* shown, const uint8_t*
     return shifts;
 }
 
+ColumnShift widest_shift_as_full_width(const std::vector<ColumnShift>& shifts) {
+    ColumnShift widest;
+    int widest_columns = kCols / 4 - 1;
+    for (const ColumnShift& candidate : shifts) {
+        int columns = 0;
+        for (const ColumnShift& s : shifts)
+            if (s.rows == candidate.rows) columns += s.last_col - s.first_col + 1;
+        if (columns > widest_columns) widest = candidate, widest_columns = columns;
+    }
+    if (widest.rows == 0) return widest;
+    widest.first_col = 0;
+    widest.last_col = kCols - 1;
+    return widest;
+}
+
 void apply_column_shift(uint8_t* shown, uint8_t* known, const ColumnShift& shift, bool blank_known) {
     for (int col = shift.first_col; col <= shift.last_col; ++col) {
         for (int step = 0; step < kRows; ++step) {

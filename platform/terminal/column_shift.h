@@ -27,6 +27,13 @@ struct ColumnShift {
 std::vector<ColumnShift> find_column_shifts(const uint8_t* shown, const uint8_t* known, const uint8_t* next,
                                             const uint8_t* ours, int cols);
 
+// Without left and right margins only the whole width scrolls. When
+// columns moved different ways (half of them up, half down), scrolling the
+// whole width the way that most of them moved still leaves those right,
+// and only the others to paint. Answers that scroll (rows 0: no way moved
+// at least a quarter of the columns).
+ColumnShift widest_shift_as_full_width(const std::vector<ColumnShift>& shifts);
+
 // Moves the shown cells as the terminal does when it scrolls them; the
 // entering cells become blanks in entering_attr, known only when
 // blank_known (an erase shows them exactly).

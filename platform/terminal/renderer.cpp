@@ -425,9 +425,14 @@ std::size_t Renderer::paint_lower_bound(const RenderFrame& f, const uint8_t* our
 void Renderer::try_scrolls(const RenderFrame& f, const uint8_t* ours, std::string& best, Emitter& best_emitter) const {
     if (!caps_.scroll || rows_ < kRows || cols_ < kCols) return;
     std::vector<ColumnShift> shifts = find_column_shifts(last_.cells, known_.data(), f.cells, ours, kCols);
-    std::erase_if(shifts, [&](const ColumnShift& s) {
-        return !caps_.margins && !(s.first_col == 0 && s.last_col == kCols - 1 && cols_ == kCols);
-    });
+    if (!caps_.margins) {
+        // Only the whole width can scroll, and it moves every cell: all of
+        // them must be the run's own to be painted right again.
+        bool all_ours = cols_ == kCols && std::find(ours, ours + kRenderCells, 0) == ours + kRenderCells;
+        ColumnShift whole = widest_shift_as_full_width(shifts);
+        shifts.clear();
+        if (all_ours && whole.rows != 0) shifts.push_back(whole);
+    }
     if (shifts.empty()) return;
     uint8_t cells[4000];
     std::memcpy(cells, last_.cells, sizeof cells);

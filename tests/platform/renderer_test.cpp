@@ -555,4 +555,34 @@ TEST(Renderer, ShiftedColumnsAreScrolledAndShowExactly) {
     }
 }
 
+// Without margins, columns pulled apart (every other one up, the rest
+// down) still gain from scrolling the whole width one way: half the
+// columns are then right, and the rows that entered need less paint.
+TEST(Renderer, ColumnsPulledApartScrollTheWholeWidthWithoutMargins) {
+    const RenderCaps caps{ColorDepth::kAnsi16, true, true, true, true, true, false, true, false};
+    const Scheme scheme{"scrolls without margins", caps, false};
+    VtScreen vt(25, 80);
+    RenderFrame f = patterned_frame();
+    Renderer renderer(caps), plain(RenderCaps{caps.depth, true, true, caps.bce, caps.rep, caps.ech, caps.erase_plain_only});
+    std::string out, unused;
+    renderer.render(f, out);
+    plain.render(f, unused);
+    vt.write(out);
+    std::size_t sent = 0, sent_plain = 0;
+    for (int step = 0; step < 8; ++step) {
+        shift_columns(f, 0, 79, 3, true, 0x07);
+        out.clear();
+        unused.clear();
+        renderer.render(f, out);
+        plain.render(f, unused);
+        sent += out.size();
+        sent_plain += unused.size();
+        vt.write(out);
+        for (int cell = 0; cell < 2000; ++cell)
+            expect_cell(vt.cell(cell / 80, cell % 80), f.cells[cell * 2], f.cells[cell * 2 + 1], scheme, f.blink,
+                        "step " + std::to_string(step) + ", cell " + std::to_string(cell));
+    }
+    EXPECT_LT(sent * 20, sent_plain * 19) << "at least 5 % fewer bytes than painting";
+}
+
 }  // namespace
