@@ -12,38 +12,22 @@
 
 namespace {
 
-TerminalKey named(const char* name, uint8_t mods = kModNone) {
-    TerminalKey key;
-    key.type = TerminalKey::kNamed;
-    key.name = name;
-    key.mods = mods;
-    return key;
-}
-
-TerminalKey character(char32_t ch, uint8_t mods = kModNone) {
-    TerminalKey key;
-    key.type = TerminalKey::kChar;
-    key.ch = ch;
-    key.mods = mods;
-    return key;
-}
-
 // A key of one byte below 0x80 or DEL, or a byte of no character (a
 // continuation or C1 byte where a character starts, a byte UTF-8 never has).
 KeyScan scan_byte(unsigned char b) {
-    if (b >= 0x20 && b < 0x7F) return key_scan_key(1, character(b));
+    if (b >= 0x20 && b < 0x7F) return key_scan_key(1, key_char(b));
     switch (b) {
-        case 0x00: return key_scan_key(1, named("Space", kModCtrl));
-        case 0x09: return key_scan_key(1, named("Tab"));
-        case 0x0D: return key_scan_key(1, named("Enter"));
-        case 0x7F: return key_scan_key(1, named("Bksp"));
+        case 0x00: return key_scan_key(1, key_named("Space", kModCtrl));
+        case 0x09: return key_scan_key(1, key_named("Tab"));
+        case 0x0D: return key_scan_key(1, key_named("Enter"));
+        case 0x7F: return key_scan_key(1, key_named("Bksp"));
         default: break;
     }
     if (b >= 0x20) return key_scan_other(1);
     // Ctrl with a letter (lower case, as typed) or with \ ] ^ _
     char32_t ch = b + 0x40;
     if (ch >= 'A' && ch <= 'Z') ch += 0x20;
-    return key_scan_key(1, character(ch, kModCtrl));
+    return key_scan_key(1, key_char(ch, kModCtrl));
 }
 
 // A UTF-8 character from the lead byte at the front. Overlong forms,
@@ -72,7 +56,7 @@ KeyScan scan_utf8(const KeyWindow& window) {
         if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) return key_scan_other(i);
         ch = ch << 6 | (b & 0x3F);
     }
-    return key_scan_key(length, character(ch));
+    return key_scan_key(length, key_char(ch));
 }
 
 // Terminfo strings are key strings when they start with a control
@@ -155,12 +139,12 @@ KeyScan KeyDecoder::scan(const KeyWindow& window) const {
 // key). Before something that is no key (a mouse report, a malformed
 // sequence) it is Esc alone.
 KeyScan KeyDecoder::scan_escape(const KeyWindow& window) const {
-    if (window.bytes.size() == 1) return key_scan_cut_short(window, key_scan_key(1, named("Esc")));
+    if (window.bytes.size() == 1) return key_scan_cut_short(window, key_scan_key(1, key_named("Esc")));
     if (window.bytes[1] == '[') return key_sequence_csi(window, 2);
     if (window.bytes[1] == 'O') return key_sequence_ss3(window);
     KeyScan after = scan({window.bytes.substr(1), window.end});
     if (after.state == KeyScan::kIncomplete) return after;
-    if (after.state == KeyScan::kOther) return key_scan_key(1, named("Esc"));
+    if (after.state == KeyScan::kOther) return key_scan_key(1, key_named("Esc"));
     after.key.mods |= kModAlt;
     after.length += 1;
     return after;

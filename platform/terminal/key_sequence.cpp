@@ -12,22 +12,6 @@
 
 namespace {
 
-TerminalKey named(const char* name, uint8_t mods = kModNone) {
-    TerminalKey key;
-    key.type = TerminalKey::kNamed;
-    key.name = name;
-    key.mods = mods;
-    return key;
-}
-
-TerminalKey character(char32_t ch, uint8_t mods = kModNone) {
-    TerminalKey key;
-    key.type = TerminalKey::kChar;
-    key.ch = ch;
-    key.mods = mods;
-    return key;
-}
-
 TerminalKey function_key(int number, uint8_t mods = kModNone) {
     TerminalKey key;
     key.type = TerminalKey::kFunction;
@@ -94,7 +78,7 @@ std::optional<TerminalKey> final_key(const FinalKey* table, std::size_t size, un
     for (std::size_t i = 0; i < size; ++i) {
         const FinalKey& f = table[i];
         if (f.final != final) continue;
-        return f.name ? named(f.name, f.mods | mods) : function_key(f.function, f.mods | mods);
+        return f.name ? key_named(f.name, f.mods | mods) : function_key(f.function, f.mods | mods);
     }
     return std::nullopt;
 }
@@ -134,14 +118,14 @@ std::optional<Parameters> parse_parameters(std::string_view text) {
 KeyScan code_key(std::size_t length, long code, long modifier) {
     uint8_t mods = key_sequence_modifiers(modifier);
     switch (code) {
-        case 9: return key_scan_key(length, named("Tab", mods));
-        case 13: return key_scan_key(length, named("Enter", mods));
-        case 27: return key_scan_key(length, named("Esc", mods));
-        case 8: case 127: return key_scan_key(length, named("Bksp", mods));
+        case 9: return key_scan_key(length, key_named("Tab", mods));
+        case 13: return key_scan_key(length, key_named("Enter", mods));
+        case 27: return key_scan_key(length, key_named("Esc", mods));
+        case 8: case 127: return key_scan_key(length, key_named("Bksp", mods));
         default: break;
     }
     bool text = code >= 0x20 && code <= 0x10FFFF && !(code >= 0x7F && code < 0xA0) && !(code >= 0xD800 && code < 0xE000);
-    return key_scan_key(length, text ? character(static_cast<char32_t>(code), mods) : unnamed());
+    return key_scan_key(length, text ? key_char(static_cast<char32_t>(code), mods) : unnamed());
 }
 
 KeyScan tilde_key(const Parameters& p, unsigned char final, std::size_t length) {
@@ -152,7 +136,7 @@ KeyScan tilde_key(const Parameters& p, unsigned char final, std::size_t length) 
     if (p.count > 2) return key_scan_other(length);
     uint8_t mods = key_sequence_modifiers(p.count == 2 ? p.field[1] : kMissing) | tilde_final_mods(final);
     for (const TildeKey& t : kTildeKeys)
-        if (t.number == number) return key_scan_key(length, named(t.name, mods));
+        if (t.number == number) return key_scan_key(length, key_named(t.name, mods));
     for (std::size_t i = 0; i < std::size(kTildeFunctions); ++i)
         if (kTildeFunctions[i] == number) return key_scan_key(length, function_key(static_cast<int>(i) + 1, mods));
     return key_scan_key(length, unnamed());
@@ -185,7 +169,7 @@ KeyScan csi_key(std::string_view parameters, unsigned char final, std::size_t le
 
 // The settled form of a cut-off CSI: "ESC [" is Alt+[, a lone 0x9B no key.
 KeyScan csi_settled(std::size_t intro) {
-    return intro == 2 ? key_scan_key(2, character('[', kModAlt)) : key_scan_other(1);
+    return intro == 2 ? key_scan_key(2, key_char('[', kModAlt)) : key_scan_other(1);
 }
 
 // "ESC [ M" and three raw bytes: an old-style (X10) mouse report.
@@ -204,6 +188,22 @@ KeyScan linux_function_key(const KeyWindow& window, std::size_t intro, std::size
 }
 
 }  // namespace
+
+TerminalKey key_named(const char* name, uint8_t mods) {
+    TerminalKey key;
+    key.type = TerminalKey::kNamed;
+    key.name = name;
+    key.mods = mods;
+    return key;
+}
+
+TerminalKey key_char(char32_t ch, uint8_t mods) {
+    TerminalKey key;
+    key.type = TerminalKey::kChar;
+    key.ch = ch;
+    key.mods = mods;
+    return key;
+}
 
 KeyScan key_scan_cut_short(const KeyWindow& window, const KeyScan& settled) {
     switch (window.end) {
@@ -248,7 +248,7 @@ KeyScan key_sequence_csi(const KeyWindow& window, std::size_t intro) {
 
 KeyScan key_sequence_ss3(const KeyWindow& window) {
     std::string_view bytes = window.bytes;
-    KeyScan alt_o = key_scan_key(2, character('O', kModAlt));
+    KeyScan alt_o = key_scan_key(2, key_char('O', kModAlt));
     std::size_t j = 2;
     long modifier = kMissing;
     std::size_t digits = 0;
@@ -267,7 +267,7 @@ KeyScan key_sequence_ss3(const KeyWindow& window) {
     uint8_t mods = key_sequence_modifiers(modifier);
     if (auto key = final_key(kSs3Finals, std::size(kSs3Finals), c, mods)) return key_scan_key(j + 1, *key);
     std::size_t keypad = kKeypadFinals.find(static_cast<char>(c));
-    if (keypad != std::string_view::npos) return key_scan_key(j + 1, character(kKeypadChars[keypad], mods));
+    if (keypad != std::string_view::npos) return key_scan_key(j + 1, key_char(kKeypadChars[keypad], mods));
     return key_scan_key(j + 1, unnamed());
 }
 

@@ -31,6 +31,9 @@ struct TerminalKey {
     uint8_t mods = 0;  // KeyModifier bits
 };
 
+TerminalKey key_named(const char* name, uint8_t mods = 0);
+TerminalKey key_char(char32_t ch, uint8_t mods = 0);
+
 // What the bytes at the front of a window make.
 struct KeyScan {
     enum State : uint8_t {
