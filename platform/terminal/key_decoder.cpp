@@ -72,6 +72,7 @@ bool usable_key_string(std::string_view bytes) {
 
 KeyDecoder::KeyDecoder(const std::vector<TtyKeyString>& terminfo_keys) {
     const std::vector<KeyCapability>& capabilities = key_capabilities();
+    terminfo_.reserve(terminfo_keys.size());
     std::size_t at = 0;  // tty_caps() gives them in the table's order: search on from the last one
     for (const TtyKeyString& string : terminfo_keys) {
         if (!usable_key_string(string.bytes) || capabilities.empty()) continue;
