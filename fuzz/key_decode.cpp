@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (key.kind == DecodedKey::kNone || key.kind == DecodedKey::kNeedMore) break;
         decoded += key.bytes;
     }
-    // Every byte belongs to exactly one key, in order (termkey may drop
-    // nothing but NUL padding it reads as Ctrl+Space).
+    // Every byte belongs to exactly one key, in order.
     if (decoded != fed) std::abort();
     return 0;
 }

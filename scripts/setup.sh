@@ -5,9 +5,8 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config          # toolchain
-  libtermkey-dev                     # terminal key decoding
   libasound2-dev                     # the sound kit (ALSA, and through it PipeWire/PulseAudio)
-  libncurses-dev                     # terminfo (libtinfo, linked statically)
+  libncurses-dev                     # terminfo: colours and key strings (libtinfo, linked statically)
   dpkg-dev                           # the Debian package (dpkg-shlibdeps finds its dependencies)
   nlohmann-json3-dev                 # run reports
   libgtest-dev libgmock-dev          # unit tests

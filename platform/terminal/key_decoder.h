@@ -5,16 +5,24 @@
 // the start of a longer sequence, such as a lone Esc) or nothing. When no
 // further byte arrives within the escape time (about 50 ms), the caller
 // calls settle() and the held bytes count as they stand (Esc is Esc).
-// Escape sequences are decoded by libtermkey with the terminal's terminfo
-// entry plus the usual CSI/SS3 forms; keys map to BIOS key words through
-// key_words.h.
+//
+// Text is ASCII and UTF-8; C0 controls are Ctrl+letter, Tab, Enter (CR),
+// Esc, Bksp (DEL; ^H where terminfo says Backspace sends it); ESC before a
+// key adds Alt. Escape sequences are the terminal's own terminfo key
+// strings first, then the forms of key_sequence.h. Keys map to BIOS key
+// words through key_words.h. Bytes of no character (invalid UTF-8) and
+// whole sequences that are no key (mouse reports, terminal answers,
+// malformed or longer than kLongestSequence) come out as kIgnored with
+// their bytes; every byte fed belongs to exactly one answer, in order.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-typedef struct TermKey TermKey;
+#include "platform/terminal/key_sequence.h"
+#include "platform/terminal/tty.h"
 
 struct DecodedKey {
     enum Kind {
@@ -32,24 +40,32 @@ constexpr int kKeyEscapeMs = 50;
 
 class KeyDecoder {
 public:
-    // term: the terminal's name for terminfo (nullptr or "" = xterm-like).
+    // terminfo_keys: the terminal's key strings, as tty_caps() read them.
+    explicit KeyDecoder(const std::vector<TtyKeyString>& terminfo_keys);
+    // term: the terminal's name for terminfo (nullptr or "" = the built-in
+    // forms alone); reads terminfo through tty_caps().
     explicit KeyDecoder(const char* term);
-    ~KeyDecoder();
-    KeyDecoder(const KeyDecoder&) = delete;
-    KeyDecoder& operator=(const KeyDecoder&) = delete;
 
     void feed(std::string_view bytes);
     DecodedKey next();
     DecodedKey settle();
 
     // Bytes are held that have not made a key yet.
-    bool holding() const { return !held_.empty() || !waiting_.empty(); }
+    bool holding() const { return start_ < held_.size(); }
 
 private:
-    DecodedKey take(int result, const void* key);
-    void refill(std::size_t at_least = 0);
+    struct TerminfoKey {
+        std::string bytes;
+        TerminalKey key;
+    };
 
-    TermKey* tk_ = nullptr;
-    std::string held_;     // bytes inside termkey's buffer, in order
-    std::string waiting_;  // bytes that did not fit into termkey's buffer yet
+    DecodedKey decode(bool settling);
+    KeyScan scan(const KeyWindow& window) const;
+    KeyScan scan_escape(const KeyWindow& window) const;
+    bool terminfo_match(const KeyWindow& window, KeyScan* scan) const;
+
+    std::vector<TerminfoKey> terminfo_;
+    bool terminfo_starts_[256] = {};  // first bytes of terminfo_ strings
+    std::string held_;                // bytes fed, decoded up to start_
+    std::size_t start_ = 0;
 };

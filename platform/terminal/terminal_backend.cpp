@@ -156,8 +156,7 @@ public:
     explicit TerminalBackend(std::unique_ptr<KeyScript> script)
         : script_(std::move(script)) {
         const char* term = std::getenv("TERM");
-        term_ = term ? term : "";
-        caps_ = tty_caps(term_.c_str());
+        caps_ = tty_caps(term ? term : "");
         renderer_ = Renderer(render_caps(caps_), charset_glyphs());
         tty_ = tty_open();
         if (tty_ >= 0) {
@@ -596,10 +595,10 @@ private:
     }
 
     // The key decoder, made when the run first waits for a key or reads a
-    // byte: a run that reads no key never loads libtermkey nor reads the
-    // terminal's key descriptions.
+    // byte from the terminal's key strings read at the start with its other
+    // capabilities.
     KeyDecoder& decoder() {
-        if (!decoder_) decoder_ = std::make_unique<KeyDecoder>(term_.c_str());
+        if (!decoder_) decoder_ = std::make_unique<KeyDecoder>(caps_.keys);
         return *decoder_;
     }
 
@@ -676,7 +675,6 @@ private:
     std::unique_ptr<KeyScript> script_;
     std::unique_ptr<KeyDecoder> decoder_;
     Renderer renderer_;
-    std::string term_;
     TtyCaps caps_;
     std::string out_;
     std::string state_path_;  // the terminal's screen file in the state directory ("" for none)

@@ -106,6 +106,8 @@ bool tty_query_cursor(int fd, int* row, int* col, int timeout_ms, std::string* t
 }
 
 #ifdef BATKIT_HAVE_TINFO
+#include "platform/terminal/key_capabilities.h"
+
 #include <term.h>
 #undef lines
 #undef columns
@@ -130,6 +132,11 @@ TtyCaps tty_caps(const char* term) {
     caps.blink = has_string("blink");
     caps.scroll = has_string("csr") && has_string("indn") && has_string("rin");
     caps.margins = has_string("smglr");
+    caps.keys.reserve(key_capabilities().size());
+    for (const KeyCapability& key : key_capabilities()) {
+        const char* value = tigetstr(const_cast<char*>(key.name.c_str()));
+        if (value != nullptr && value != reinterpret_cast<const char*>(-1) && *value) caps.keys.push_back({key.name, value});
+    }
     del_curterm(cur_term);
     set_curterm(previous);
 #else

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 #include <termios.h>
 
 // Opens /dev/tty (so redirected standard input and output do not matter);
@@ -20,6 +21,12 @@ void tty_restore(int fd, const termios& saved);
 // Size in cells; false when the terminal does not tell.
 bool tty_size(int fd, int* rows, int* cols);
 
+// A key string of the terminal from terminfo (key_capabilities.h).
+struct TtyKeyString {
+    std::string name;   // the capability: "kf1", "kcuu1", ...
+    std::string bytes;  // what the terminal sends for the key
+};
+
 // What the terminal type declares in terminfo, read once per run.
 struct TtyCaps {
     int colors = -1;     // "colors"; -1 when the type is unknown
@@ -29,6 +36,7 @@ struct TtyCaps {
     bool blink = false;  // has a blink attribute
     bool scroll = false;   // scroll region and scrolls by n lines (csr, indn, rin)
     bool margins = false;  // left and right margins (smglr)
+    std::vector<TtyKeyString> keys;  // the key strings the type has, for the key decoder
 };
 TtyCaps tty_caps(const char* term);
 

@@ -25,14 +25,12 @@ set -- "$work"/out/batkit_*.deb
 deb=$1
 
 depends=$(dpkg-deb -f "$deb" Depends)
-# The C library from dpkg-shlibdeps; libtermkey, loaded with the first key,
-# from the package that holds it.
-for library in libc6 libtermkey; do
-    case $depends in
-        *"$library"*) ;;
-        *) fail "Depends does not name $library: '$depends'" ;;
-    esac
-done
+# The C library from dpkg-shlibdeps. Keys are decoded by the programs
+# themselves: no key library is needed.
+case $depends in
+    *libc6*) ;;
+    *) fail "Depends does not name libc6: '$depends'" ;;
+esac
 
 # A root with an empty package database: nothing of the host's is known there.
 root=$work/root

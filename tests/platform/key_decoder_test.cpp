@@ -47,21 +47,35 @@ TEST(KeyDecoder, SequencesGiveTheirKeyWords) {
         {"\xc3\xa9", 0x0082}, {"\xc3\xbc", 0x0081}, {"\xc2\xbd", 0x00AB}, {"\xc3\x91", 0x00A5},
         // no PC key: characters the code page lacks, mouse reports
         {"\xe2\x82\xac", 0}, {"\x1b[<0;10;5M", 0},
-        // reports and sequences nobody named pass by whole (termkey settles their bytes late)
+        // reports and sequences nobody named pass by whole
         {"\x1b[?1;2c", 0}, {"\x9b;\xdb@", 0}, {"\x9b\x7f", 0}, {"\x1b\x1b[e", 0},
         // each extra ESC in front is one more Alt
         {"\x1b\x1b\x1b[x", 0},
-        // sequences with intermediate bytes (libtermkey would crash on them)
+        // sequences with intermediate bytes
         {"\x1b[%A", 0}, {"\x9b;%A", 0}, {"\x1b[1 q", 0},
-        // keys by code point, and forms libtermkey would read out of bounds (no code
-        // point, more than 16 parameters)
+        // keys by code point, and forms without the number a key needs or with more
+        // parameters than a key has
         {"\x1b[97;5u", 0x1E01}, {"\x1b[u", 0}, {"\x1b[;5u", 0}, {"\x1b[~", 0}, {"\x1b[;;;;;;;;;;;;;;;;1A", 0},
         // control characters inside a sequence are part of it
         {"\x1b[\x01u", 0}, {"\x1b[\x1bk", 0},
         // an old-style mouse report takes three raw bytes
         {"\x1b[Mab\x9b", 0},
-        // "ESC [ <" is a mouse report to libtermkey whatever follows
+        // "ESC [ <" begins a mouse report whatever follows
         {"\x1b[<2\x1b\x1b[", 0},
+        // the Linux console's F1..F5; rxvt's Shift ($), Ctrl (^), Ctrl+Shift (@) and
+        // Ctrl+cursor keys, its Home and End
+        {"\x1b[[A", 0x3B00}, {"\x1b[[E", 0x3F00}, {"\x1b[23$", 0x8700}, {"\x1b[5^", 0x8400}, {"\x1b[3@", 0x9300},
+        {"\x1bOa", 0x8D00}, {"\x1b[a", 0x4800}, {"\x1b[7~", 0x4700}, {"\x1b[8~", 0x4F00},
+        // the keypad in application mode gives its plain keys
+        {"\x1bOM", 0x1C0D}, {"\x1bOk", 0x0D2B}, {"\x1bOp", 0x0B30},
+        // keys by code point: xterm's modifyOtherKeys, CSI-u with kitty's sub-parameters
+        {"\x1b[27;5;97~", 0x1E01}, {"\x1b[13;3u", 0x1C00}, {"\x1b[97:65;6u", 0x1E01},
+        // C0 controls: ^H is Ctrl+H where Backspace sends DEL (as xterm's does), LF Ctrl+J
+        {"\x08", 0x2308}, {"\n", 0x240A}, {"\x1c", 0x2B1C},
+        // Alt with keys that are sequences themselves, an 8-bit CSI key
+        {"\x1b\x1b[A", 0x9800}, {"\x1b\x1bOP", 0x6800}, {"\x1b\x7f", 0x0E00}, {"\x9b" "A", 0x4800},
+        // a cursor position report is no key
+        {"\x1b[7;12R", 0},
     };
     for (const Case& c : cases) {
         KeyDecoder decoder("xterm");
@@ -148,11 +162,10 @@ TEST(KeyDecoder, EveryByteGoesToExactlyOneKeyInOrder) {
     }
 }
 
-// termkey answers "\x9b=R" (an 8-bit CSI with a private marker it does not
-// take) with a key of a type it does not have; the decoder drops it unread
-// (a sanitizer build stops on reading such a type). The same input is a
-// seed of the key decoding fuzz target.
-TEST(KeyDecoder, AKeyOfATypeTermkeyDoesNotHaveIsDropped) {
+// "\x9b=R" (an 8-bit CSI with a private marker, an answer of the terminal)
+// is passed by whole between the keys around it. The same input is a seed
+// of the key decoding fuzz target.
+TEST(KeyDecoder, AnEightBitAnswerBetweenKeysIsPassedBy) {
     for (const char* input : {"\x9b=R", "a\x9b=Rb"}) {
         KeyDecoder decoder("xterm");
         decoder.feed(input);
@@ -167,6 +180,73 @@ TEST(KeyDecoder, AKeyOfATypeTermkeyDoesNotHaveIsDropped) {
         if (input[0] == 'a') letters = {0x1E61, 0x3062};
         EXPECT_EQ(words, letters) << input;
     }
+}
+
+// What settling makes of bytes cut short, and where one key ends and the
+// next begins around bytes that make no key.
+TEST(KeyDecoder, CutOffAndBrokenInputSplitsAsTyped) {
+    struct Part {
+        uint16_t word;
+        std::string bytes;
+    };
+    const std::string too_long = "\x1b[" + std::string(70, '1') + "A";
+    const struct Run {
+        std::string input;
+        std::vector<Part> parts;
+    } runs[] = {
+        // a sequence cut off counts as Alt+[ and typed text; a lone SS3 as Alt+O
+        {"\x1b[1;", {{0x1A00, "\x1b["}, {0x0231, "1"}, {0x273B, ";"}}},
+        {"\x1bO", {{0x1800, "\x1bO"}}},
+        {"\x1b\x1b", {{0x0100, "\x1b\x1b"}}},
+        // half a character, an overlong one: no key, byte by byte after the lead
+        {"\xc3", {{0, "\xc3"}}},
+        {"\xe0\x80\xaf", {{0, "\xe0"}, {0, "\x80"}, {0, "\xaf"}}},
+        // Esc typed just before a mouse report stays Esc; the report reaches the
+        // mouse whole
+        {"\x1b\x1b[<0;10;5M", {{0x011B, "\x1b"}, {0, "\x1b[<0;10;5M"}}},
+        // past the longest sequence: its first bytes pass by, the rest is typed
+        {too_long, {{0, too_long.substr(0, kLongestSequence)}, {0x0231, "1"}, {0x0231, "1"}, {0x0231, "1"},
+                    {0x0231, "1"}, {0x0231, "1"}, {0x0231, "1"}, {0x0231, "1"}, {0x0231, "1"}, {0x1E41, "A"}}},
+    };
+    for (const Run& run : runs) {
+        KeyDecoder decoder("xterm");
+        decoder.feed(run.input);
+        std::vector<DecodedKey> keys = decode_all(decoder);
+        ASSERT_EQ(keys.size(), run.parts.size()) << run.input;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(keys[i].word, run.parts[i].word) << run.input << " key " << i;
+            EXPECT_EQ(keys[i].bytes, run.parts[i].bytes) << run.input << " key " << i;
+        }
+    }
+}
+
+// The terminal's own key strings come before the built-in forms, and a
+// string that may still grow into a longer one of them is waited for.
+TEST(KeyDecoder, TerminfoKeyStringsComeFirst) {
+    KeyDecoder decoder(std::vector<TtyKeyString>{
+        {"kf1", "\x1bOq"}, {"kbs", "\x08"}, {"kf3", "\x1bOPP"}, {"kf4", "q"}, {"kcbt", "\x1b[Z"}, {"kUP5", "\x1b[1;9A"}});
+    decoder.feed("\x1bOq\x08\x1bOPPq\x1b[1;9A");
+    std::vector<uint16_t> words;
+    for (const DecodedKey& key : decode_all(decoder)) words.push_back(key.word);
+    // F1 (not keypad 1), Bksp (not Ctrl+H), F3, q (no key string begins with text), Ctrl+Up
+    EXPECT_EQ(words, (std::vector<uint16_t>{0x3B00, 0x0E08, 0x3D00, 0x1071, 0x8D00}));
+
+    decoder.feed("\x1bOP");
+    EXPECT_EQ(decoder.next().kind, DecodedKey::kNeedMore) << "may still become F3";
+    EXPECT_EQ(decoder.settle().word, 0x3B00) << "settled: the built-in F1";
+}
+
+TEST(KeyDecoder, TerminfoKeyStringsAreReadWithTheOtherCapabilities) {
+    TtyCaps caps = tty_caps("xterm");
+    if (caps.keys.empty()) GTEST_SKIP() << "built without terminfo, or no entry for xterm here";
+    auto has = [&](const char* name, const char* bytes) {
+        for (const TtyKeyString& key : caps.keys)
+            if (key.name == name) return key.bytes == bytes;
+        return false;
+    };
+    EXPECT_TRUE(has("kf1", "\x1bOP"));
+    EXPECT_TRUE(has("kcbt", "\x1b[Z"));
+    EXPECT_TRUE(has("kdch1", "\x1b[3~"));
 }
 
 TEST(KeyDecoder, LongPastesAreNotLost) {
