@@ -100,6 +100,17 @@ bool same_cell(const uint8_t* a, const uint8_t* b, int cell) {
     return a[cell * 2] == b[cell * 2] && a[cell * 2 + 1] == b[cell * 2 + 1];
 }
 
+// A row with nothing to paint: it shows what the frame has byte for byte,
+// and every cell of it that is the run's own is known. Most rows of an
+// animation frame are, and this answers for them in a few compares.
+bool row_settled(const uint8_t* shown, const uint8_t* known, const uint8_t* next, const uint8_t* ours, int row) {
+    int first = row * kCols;
+    if (std::memcmp(shown + first * 2, next + first * 2, kCols * 2) != 0) return false;
+    bool unknown_ours = false;
+    for (int cell = first; cell < first + kCols; ++cell) unknown_ours |= (ours[cell] != 0) & (known[cell] == 0);
+    return !unknown_ours;
+}
+
 }  // namespace
 
 RenderGlyphs render_glyphs_utf8() {
@@ -226,7 +237,6 @@ void Renderer::move_to(const RenderFrame& f, const Basis& basis, int row, int co
     } else if (e.at_row == row && e.at_col >= 0) {
         std::string rel;
         if (col == e.at_col - 1) rel = "\b";
-        else if (col == e.at_col - 1) rel = "\b";
         else append_csi(rel, col > e.at_col ? col - e.at_col : e.at_col - col, col > e.at_col ? 'C' : 'D');
         if (rel.size() < best.size()) best = rel;
     } else if (col == 0 && e.at_row >= 0 && row == e.at_row + 1) {
@@ -367,6 +377,10 @@ void Renderer::compose(const RenderFrame& f, const Basis& basis, const uint8_t* 
     auto needs = [&](int c) { return ours[c] && !(basis.known[c] && same_cell(basis.cells, f.cells, c)); };
     int cell = 0;
     while (cell < rows * kCols) {
+        if (cell % kCols == 0 && row_settled(basis.cells, basis.known, f.cells, ours, cell / kCols)) {
+            cell += kCols;
+            continue;
+        }
         if (!needs(cell)) {
             ++cell;
             continue;
@@ -508,12 +522,15 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
         any_change = std::memchr(known_.data(), 0, kRenderCells) != nullptr ||
                      std::memcmp(last_.cells, frame.cells, sizeof frame.cells) != 0;
     }
-    for (int cell = 0; cell < kRenderCells && !whole; ++cell) ours[cell] = read_back_ || frame.written[cell] ? 1 : 0;
+    if (!whole) {
+        if (read_back_) ours.fill(1);
+        else std::memcpy(ours.data(), frame.written.data(), kRenderCells);  // nonzero: written
+    }
     for (int row = 0; row < rows && !whole; ++row) {
-        for (int cell = row * kCols; cell < row * kCols + cols; ++cell) {
-            all_ours = all_ours && ours[cell];
-            any_change = any_change || (ours[cell] && !(known_[cell] && same_cell(last_.cells, frame.cells, cell)));
-        }
+        const uint8_t* row_ours = ours.data() + row * kCols;
+        all_ours = all_ours && std::memchr(row_ours, 0, cols) == nullptr;
+        for (int cell = row * kCols; cell < row * kCols + cols && !any_change; ++cell)
+            any_change = ours[cell] && !(known_[cell] && same_cell(last_.cells, frame.cells, cell));
     }
     // A run that has neither changed a cell nor moved the cursor sends nothing.
     if (!painted_ && started_ && !any_change && same_cursor(frame, last_)) {
@@ -566,7 +583,13 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
         known_.fill(1);
     }
     for (int row = 0; row < rows && !whole; ++row) {
-        for (int cell = row * kCols; cell < row * kCols + cols; ++cell) {
+        int first = row * kCols;
+        if (all_ours) {  // the clipped rows whole
+            std::memcpy(last_.cells + first * 2, frame.cells + first * 2, static_cast<std::size_t>(cols) * 2);
+            std::memset(known_.data() + first, 1, static_cast<std::size_t>(cols));
+            continue;
+        }
+        for (int cell = first; cell < first + cols; ++cell) {
             if (!ours[cell]) continue;
             known_[cell] = 1;
             last_.cells[cell * 2] = frame.cells[cell * 2];
