@@ -15,6 +15,34 @@ BIN = os.environ.get("BATKIT_BIN_DIR", os.path.join(os.path.dirname(os.path.dirn
 QUERY = b"\x1b[6n"
 
 
+def spawn_on_pty(argv, env):
+    """Starts argv as the leader of a new session whose controlling terminal
+    is a new pty; answers the child and the pty's master side."""
+    master, slave = pty.openpty()
+    child = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=slave, env=env, start_new_session=True,
+                             preexec_fn=lambda: __import__("fcntl").ioctl(0, __import__("termios").TIOCSCTTY, 0))
+    os.close(slave)
+    return child, master
+
+
+def reply_to_query(child, master, reply, seconds=10):
+    """Reads what the child writes until it ends (at most seconds); the
+    first time it asks where the cursor is, sends reply. Answers whether
+    it asked."""
+    seen, asked, started = b"", False, time.monotonic()
+    while child.poll() is None and time.monotonic() - started < seconds:
+        ready, _, _ = select.select([master], [], [], 0.05)
+        if ready:
+            try:
+                seen += os.read(master, 4096)
+            except OSError:
+                break
+        if not asked and QUERY in seen:
+            asked = True
+            os.write(master, reply)
+    return asked
+
+
 class CursorQueryTest(unittest.TestCase):
     def run_in_pty(self, answer, keys, *args):
         """Runs machine_probe on a new pty; when it asks for the cursor,
@@ -22,26 +50,11 @@ class CursorQueryTest(unittest.TestCase):
         Answers the report and the seconds from start to end."""
         with tempfile.TemporaryDirectory() as work:
             report = os.path.join(work, "report.json")
-            master, slave = pty.openpty()
             env = {"PATH": os.environ.get("PATH", ""), "TERM": "xterm", "BATKIT_REPORT": report,
                    "BATKIT_SCREEN": os.path.join(work, "screen")}
             started = time.monotonic()
-            child = subprocess.Popen([os.path.join(BIN, "machine_probe")] + list(args), stdin=slave, stdout=slave,
-                                     stderr=slave, env=env, start_new_session=True,
-                                     preexec_fn=lambda: __import__("fcntl").ioctl(0, __import__("termios").TIOCSCTTY, 0))
-            os.close(slave)
-            seen = b""
-            asked = False
-            while child.poll() is None and time.monotonic() - started < 10:
-                ready, _, _ = select.select([master], [], [], 0.05)
-                if ready:
-                    try:
-                        seen += os.read(master, 4096)
-                    except OSError:
-                        break
-                if not asked and QUERY in seen:
-                    asked = True
-                    os.write(master, keys + (answer or b""))
+            child, master = spawn_on_pty([os.path.join(BIN, "machine_probe")] + list(args), env)
+            asked = reply_to_query(child, master, keys + (answer or b""))
             child.wait(10)
             elapsed = time.monotonic() - started
             os.close(master)
@@ -66,12 +79,8 @@ class CursorQueryTest(unittest.TestCase):
     def test_a_terminal_that_never_answered_is_not_asked_again_in_its_session(self):
         probe = os.path.join(BIN, "machine_probe")
         with tempfile.TemporaryDirectory() as runtime:
-            master, slave = pty.openpty()
             env = {"PATH": os.environ.get("PATH", ""), "TERM": "xterm", "XDG_RUNTIME_DIR": runtime}
-            child = subprocess.Popen(["sh", "-c", '"$0" idle 1 0; "$0" idle 1 0; "$0" idle 1 0', probe], stdin=slave,
-                                     stdout=slave, stderr=slave, env=env, start_new_session=True,
-                                     preexec_fn=lambda: __import__("fcntl").ioctl(0, __import__("termios").TIOCSCTTY, 0))
-            os.close(slave)
+            child, master = spawn_on_pty(["sh", "-c", '"$0" idle 1 0; "$0" idle 1 0; "$0" idle 1 0', probe], env)
             seen = b""
             while True:
                 ready, _, _ = select.select([master], [], [], 5)
@@ -92,26 +101,11 @@ class CursorQueryTest(unittest.TestCase):
         # made-up cursor, which the next run would then take for the truth.
         garnovel, probe = os.path.join(BIN, "garnovel"), os.path.join(BIN, "machine_probe")
         with tempfile.TemporaryDirectory() as runtime:
-            master, slave = pty.openpty()
             env = {"PATH": os.environ.get("PATH", ""), "TERM": "xterm", "XDG_RUNTIME_DIR": runtime,
                    "BATKIT_REPORT": os.path.join(runtime, "report.json")}
             line = '"$0" /dfx /etc/passwd; ls -A "$XDG_RUNTIME_DIR/batkit" >"$XDG_RUNTIME_DIR/kept"; "$1" wait'
-            child = subprocess.Popen(["sh", "-c", line, garnovel, probe], stdin=slave, stdout=slave, stderr=slave,
-                                     env=env, start_new_session=True,
-                                     preexec_fn=lambda: __import__("fcntl").ioctl(0, __import__("termios").TIOCSCTTY, 0))
-            os.close(slave)
-            seen, asked = b"", False
-            while child.poll() is None:
-                ready, _, _ = select.select([master], [], [], 5)
-                if not ready:
-                    break
-                try:
-                    seen += os.read(master, 4096)
-                except OSError:
-                    break
-                if not asked and QUERY in seen:
-                    asked = True
-                    os.write(master, b"\x1b[7;12Rx")
+            child, master = spawn_on_pty(["sh", "-c", line, garnovel, probe], env)
+            asked = reply_to_query(child, master, b"\x1b[7;12Rx")
             child.wait(10)
             os.close(master)
             with open(os.path.join(runtime, "kept")) as f:
