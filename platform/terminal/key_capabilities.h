@@ -1,5 +1,5 @@
 // The terminfo key capabilities the key decoder uses, and the key each one
-// names: read by tty_caps() with the terminal's other capabilities (one
+// names: read by tty_key_strings() from the entry tty_caps() loaded (one
 // terminfo read per run) and turned into the decoder's table of the
 // terminal's own key strings.
 #pragma once

@@ -73,7 +73,7 @@ bool usable_key_string(std::string_view bytes) {
 KeyDecoder::KeyDecoder(const std::vector<TtyKeyString>& terminfo_keys) {
     const std::vector<KeyCapability>& capabilities = key_capabilities();
     terminfo_.reserve(terminfo_keys.size());
-    std::size_t at = 0;  // tty_caps() gives them in the table's order: search on from the last one
+    std::size_t at = 0;  // tty_key_strings() gives them in the table's order: search on from the last one
     for (const TtyKeyString& string : terminfo_keys) {
         if (!usable_key_string(string.bytes) || capabilities.empty()) continue;
         for (std::size_t tried = 0; tried < capabilities.size() && capabilities[at].name != string.name; ++tried)
@@ -90,7 +90,7 @@ KeyDecoder::KeyDecoder(const std::vector<TtyKeyString>& terminfo_keys) {
     }
 }
 
-KeyDecoder::KeyDecoder(const char* term) : KeyDecoder(tty_caps(term).keys) {}
+KeyDecoder::KeyDecoder(const char* term) : KeyDecoder(tty_key_strings(tty_caps(term))) {}
 
 void KeyDecoder::feed(std::string_view bytes) {
     // Decoded bytes are dropped once they are the larger part of what is held.

@@ -598,7 +598,7 @@ private:
     // byte from the terminal's key strings read at the start with its other
     // capabilities.
     KeyDecoder& decoder() {
-        if (!decoder_) decoder_ = std::make_unique<KeyDecoder>(caps_.keys);
+        if (!decoder_) decoder_ = std::make_unique<KeyDecoder>(tty_key_strings(caps_));
         return *decoder_;
     }
 

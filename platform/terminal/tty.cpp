@@ -132,17 +132,28 @@ TtyCaps tty_caps(const char* term) {
     caps.blink = has_string("blink");
     caps.scroll = has_string("csr") && has_string("indn") && has_string("rin");
     caps.margins = has_string("smglr");
-    caps.keys.reserve(key_capabilities().size());
-    for (const KeyCapability& key : key_capabilities()) {
-        const char* value = tigetstr(const_cast<char*>(key.name.c_str()));
-        if (value != nullptr && value != reinterpret_cast<const char*>(-1) && *value) caps.keys.push_back({key.name, value});
-    }
-    del_curterm(cur_term);
-    set_curterm(previous);
+    caps.entry = std::shared_ptr<void>(set_curterm(previous), [](void* entry) { del_curterm(static_cast<TERMINAL*>(entry)); });
 #else
     // Without terminfo: the types known to lack colour, and nothing else.
     std::string_view name = term;
     caps.colors = name == "dumb" || name.find("mono") != std::string_view::npos || name == "vt100" ? 0 : 8;
 #endif
     return caps;
+}
+
+std::vector<TtyKeyString> tty_key_strings(const TtyCaps& caps) {
+    std::vector<TtyKeyString> keys;
+#ifdef BATKIT_HAVE_TINFO
+    if (!caps.entry) return keys;
+    TERMINAL* previous = set_curterm(static_cast<TERMINAL*>(caps.entry.get()));
+    keys.reserve(key_capabilities().size());
+    for (const KeyCapability& key : key_capabilities()) {
+        const char* value = tigetstr(const_cast<char*>(key.name.c_str()));
+        if (value != nullptr && value != reinterpret_cast<const char*>(-1) && *value) keys.push_back({key.name, value});
+    }
+    set_curterm(previous);
+#else
+    (void)caps;
+#endif
+    return keys;
 }

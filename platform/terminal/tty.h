@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 #include <termios.h>
@@ -36,9 +37,16 @@ struct TtyCaps {
     bool blink = false;  // has a blink attribute
     bool scroll = false;   // scroll region and scrolls by n lines (csr, indn, rin)
     bool margins = false;  // left and right margins (smglr)
-    std::vector<TtyKeyString> keys;  // the key strings the type has, for the key decoder
+    // The terminfo entry as it was read, kept for tty_key_strings: the
+    // terminal's description is read from disk once per run.
+    std::shared_ptr<void> entry;
 };
 TtyCaps tty_caps(const char* term);
+
+// The key strings the terminal type has, for the key decoder, taken from
+// the entry tty_caps() read. Asked for only when a run first waits for a
+// key: most runs read none.
+std::vector<TtyKeyString> tty_key_strings(const TtyCaps& caps);
 
 // Number of colours the terminal type has in terminfo (its "colors"); -1
 // when the type is unknown.

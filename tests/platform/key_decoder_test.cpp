@@ -236,11 +236,11 @@ TEST(KeyDecoder, TerminfoKeyStringsComeFirst) {
     EXPECT_EQ(decoder.settle().word, 0x3B00) << "settled: the built-in F1";
 }
 
-TEST(KeyDecoder, TerminfoKeyStringsAreReadWithTheOtherCapabilities) {
-    TtyCaps caps = tty_caps("xterm");
-    if (caps.keys.empty()) GTEST_SKIP() << "built without terminfo, or no entry for xterm here";
+TEST(KeyDecoder, TerminfoKeyStringsComeFromTheEntryReadWithTheOtherCapabilities) {
+    std::vector<TtyKeyString> keys = tty_key_strings(tty_caps("xterm"));
+    if (keys.empty()) GTEST_SKIP() << "built without terminfo, or no entry for xterm here";
     auto has = [&](const char* name, const char* bytes) {
-        for (const TtyKeyString& key : caps.keys)
+        for (const TtyKeyString& key : keys)
             if (key.name == name) return key.bytes == bytes;
         return false;
     };
