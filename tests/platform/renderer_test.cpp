@@ -504,6 +504,30 @@ void shift_columns(RenderFrame& f, int first, int last, int rows, bool alternate
     }
 }
 
+// A renderer that may scroll beside one that may not, fed the same frames:
+// what the first sends goes to the screen, and the bytes of both are
+// counted from the second frame on (the first paint is the same for both).
+struct ScrollComparison {
+    Renderer renderer, plain;
+    std::size_t sent = 0, sent_plain = 0;
+    bool counting = false;
+
+    ScrollComparison(const RenderCaps& caps, int rows, int cols)
+        : renderer(caps), plain(RenderCaps{caps.depth, true, true, caps.bce, caps.rep, caps.ech, caps.erase_plain_only}) {
+        renderer.resize(rows, cols);
+        plain.resize(rows, cols);
+    }
+
+    void render(const RenderFrame& f, VtScreen& vt) {
+        std::string out, unused;
+        renderer.render(f, out);
+        plain.render(f, unused);
+        if (counting) sent += out.size(), sent_plain += unused.size();
+        counting = true;
+        vt.write(out);
+    }
+};
+
 TEST(Renderer, ShiftedColumnsAreScrolledAndShowExactly) {
     const struct Terminal {
         Scheme scheme;
@@ -520,27 +544,14 @@ TEST(Renderer, ShiftedColumnsAreScrolledAndShowExactly) {
         VtScreen vt(t.rows, t.cols);
         if (t.rows > 25) vt.write("\x1b[27;1Hbelow\x1b[1;90Hbeside");
         RenderFrame f = patterned_frame();
-        Renderer renderer(s.caps), plain(RenderCaps{s.caps.depth, true, true, s.caps.bce, s.caps.rep, s.caps.ech,
-                                                     s.caps.erase_plain_only});
-        renderer.resize(t.rows, t.cols);
-        plain.resize(t.rows, t.cols);
-        std::string out, unused;
-        renderer.render(f, out);
-        plain.render(f, unused);
-        vt.write(out);
-        std::size_t sent = 0, sent_plain = 0;
+        ScrollComparison both(s.caps, t.rows, t.cols);
+        both.render(f, vt);
         for (int step = 0; step < 12; ++step) {
             if (step < 6) shift_columns(f, 0, 79, 1 + step % 2, true, 0x4E);            // alternate columns
             else if (step < 9) shift_columns(f, 0, 79, step == 6 ? 3 : -1, false, 0x07);  // the whole screen
             else shift_columns(f, 10, 39, step % 2 ? 2 : -2, false, 0x1F);             // a block of columns
             f.cells[(12 * 80 + 40) * 2] = static_cast<uint8_t>('a' + step);              // and a change besides
-            out.clear();
-            renderer.render(f, out);
-            unused.clear();
-            plain.render(f, unused);
-            sent += out.size();
-            sent_plain += unused.size();
-            vt.write(out);
+            both.render(f, vt);
             std::string at = std::string(s.name) + ", step " + std::to_string(step);
             for (int cell = 0; cell < 2000; ++cell)
                 expect_cell(vt.cell(cell / 80, cell % 80), f.cells[cell * 2], f.cells[cell * 2 + 1], s, f.blink,
@@ -550,8 +561,8 @@ TEST(Renderer, ShiftedColumnsAreScrolledAndShowExactly) {
             EXPECT_EQ(vt.cell(26, 0).ch, U'b') << "a row below the PC screen is left alone";
             EXPECT_EQ(vt.cell(0, 89).ch, U'b') << "a column beside it is left alone";
         }
-        if (s.caps.margins) EXPECT_LT(sent * 2, sent_plain) << s.name << ": scrolls should halve the bytes";
-        else EXPECT_LE(sent, sent_plain) << s.name;
+        if (s.caps.margins) EXPECT_LT(both.sent * 2, both.sent_plain) << s.name << ": scrolls should halve the bytes";
+        else EXPECT_LE(both.sent, both.sent_plain) << s.name;
     }
 }
 
@@ -563,26 +574,16 @@ TEST(Renderer, ColumnsPulledApartScrollTheWholeWidthWithoutMargins) {
     const Scheme scheme{"scrolls without margins", caps, false};
     VtScreen vt(25, 80);
     RenderFrame f = patterned_frame();
-    Renderer renderer(caps), plain(RenderCaps{caps.depth, true, true, caps.bce, caps.rep, caps.ech, caps.erase_plain_only});
-    std::string out, unused;
-    renderer.render(f, out);
-    plain.render(f, unused);
-    vt.write(out);
-    std::size_t sent = 0, sent_plain = 0;
+    ScrollComparison both(caps, 25, 80);
+    both.render(f, vt);
     for (int step = 0; step < 8; ++step) {
         shift_columns(f, 0, 79, 3, true, 0x07);
-        out.clear();
-        unused.clear();
-        renderer.render(f, out);
-        plain.render(f, unused);
-        sent += out.size();
-        sent_plain += unused.size();
-        vt.write(out);
+        both.render(f, vt);
         for (int cell = 0; cell < 2000; ++cell)
             expect_cell(vt.cell(cell / 80, cell % 80), f.cells[cell * 2], f.cells[cell * 2 + 1], scheme, f.blink,
                         "step " + std::to_string(step) + ", cell " + std::to_string(cell));
     }
-    EXPECT_LT(sent * 20, sent_plain * 19) << "at least 5 % fewer bytes than painting";
+    EXPECT_LT(both.sent * 20, both.sent_plain * 19) << "at least 5 % fewer bytes than painting";
 }
 
 }  // namespace
