@@ -31,7 +31,7 @@ bool folder_has(const std::string& path, Test test) {
 }
 
 bool playback_node(std::string_view name) {
-    return name.rfind("pcmC", 0) == 0 && !name.empty() && name.back() == 'p';
+    return name.rfind("pcmC", 0) == 0 && name.back() == 'p';
 }
 
 }  // namespace

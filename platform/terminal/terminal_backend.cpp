@@ -595,8 +595,8 @@ private:
     }
 
     // The key decoder, made when the run first waits for a key or reads a
-    // byte from the terminal's key strings read at the start with its other
-    // capabilities.
+    // byte, from the key strings of the terminfo entry read at the start: a
+    // run that reads no key never gathers them.
     KeyDecoder& decoder() {
         if (!decoder_) decoder_ = std::make_unique<KeyDecoder>(tty_key_strings(caps_));
         return *decoder_;
