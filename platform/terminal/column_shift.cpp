@@ -42,9 +42,9 @@ int best_rows(const uint8_t* shown, const uint8_t* known, const uint8_t* next, c
 
 }  // namespace
 
-std::vector<ColumnShift> find_column_shifts(const uint8_t* shown, const uint8_t* known, const uint8_t* next,
+std::vector<BlockShift> find_column_shifts(const uint8_t* shown, const uint8_t* known, const uint8_t* next,
                                             const uint8_t* ours, int cols) {
-    std::vector<ColumnShift> shifts;
+    std::vector<BlockShift> shifts;
     for (int col = 0; col < cols && col < kCols; ++col) {
         int rows = best_rows(shown, known, next, ours, col);
         if (rows == 0) continue;
@@ -60,12 +60,12 @@ std::vector<ColumnShift> find_column_shifts(const uint8_t* shown, const uint8_t*
     return shifts;
 }
 
-ColumnShift widest_shift_as_full_width(const std::vector<ColumnShift>& shifts) {
-    ColumnShift widest;
+BlockShift widest_shift_as_full_width(const std::vector<BlockShift>& shifts) {
+    BlockShift widest;
     int widest_columns = kCols / 4 - 1;
-    for (const ColumnShift& candidate : shifts) {
+    for (const BlockShift& candidate : shifts) {
         int columns = 0;
-        for (const ColumnShift& s : shifts)
+        for (const BlockShift& s : shifts)
             if (s.rows == candidate.rows) columns += s.last_col - s.first_col + 1;
         if (columns > widest_columns) widest = candidate, widest_columns = columns;
     }
@@ -75,12 +75,14 @@ ColumnShift widest_shift_as_full_width(const std::vector<ColumnShift>& shifts) {
     return widest;
 }
 
-void apply_column_shift(uint8_t* shown, uint8_t* known, const ColumnShift& shift, bool blank_known) {
+void apply_block_shift(uint8_t* shown, uint8_t* known, const BlockShift& shift, bool blank_known) {
+    int height = shift.last_row - shift.first_row + 1;
     for (int col = shift.first_col; col <= shift.last_col; ++col) {
-        for (int step = 0; step < kRows; ++step) {
-            int row = shift.rows > 0 ? step : kRows - 1 - step;  // never reads a cell already moved
+        for (int step = 0; step < height; ++step) {
+            // Never reads a cell already moved.
+            int row = shift.rows > 0 ? shift.first_row + step : shift.last_row - step;
             int from = row + shift.rows, cell = row * kCols + col;
-            if (from >= 0 && from < kRows) {
+            if (from >= shift.first_row && from <= shift.last_row) {
                 int source = from * kCols + col;
                 shown[cell * 2] = shown[source * 2];
                 shown[cell * 2 + 1] = shown[source * 2 + 1];

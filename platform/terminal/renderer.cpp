@@ -17,6 +17,8 @@
 
 #include "platform/pc/cp437.h"
 #include "platform/terminal/column_shift.h"
+#include "platform/terminal/paint_estimate.h"
+#include "platform/terminal/row_band.h"
 
 namespace {
 
@@ -433,29 +435,87 @@ std::size_t Renderer::paint_lower_bound(const RenderFrame& f, const uint8_t* our
     return bytes;
 }
 
-// The diff after scrolling the columns that moved as a whole, kept when
-// shorter than best. Full-width scrolls need no margins; the others need
-// the terminal's left and right margins, set for them and reset after.
-void Renderer::try_scrolls(const RenderFrame& f, const uint8_t* ours, std::string& best, Emitter& best_emitter) const {
-    if (!caps_.scroll || rows_ < kRows || cols_ < kCols) return;
-    std::vector<ColumnShift> shifts = find_column_shifts(last_.cells, known_.data(), f.cells, ours, kCols);
-    if (!caps_.margins) {
-        // Only the whole width can scroll, and it moves every cell: all of
-        // them must be the run's own to be painted right again.
-        bool all_ours = cols_ == kCols && std::find(ours, ours + kRenderCells, 0) == ours + kRenderCells;
-        ColumnShift whole = widest_shift_as_full_width(shifts);
-        shifts.clear();
-        if (all_ours && whole.rows != 0) shifts.push_back(whole);
+// Erases rows before they are painted, where that is shorter: a row whose
+// blanks that need paint sit between other cells (every other column) takes
+// them all from one erase of the line in their colour, and only the rest is
+// painted. The clear of the whole screen does this for every row at once;
+// this does it for the rows that gain. Every cell of an erased row must be
+// ours. The rows erased are marked in cells and known as the terminal
+// shows them.
+void Renderer::erase_rows_first(const RenderFrame& f, const uint8_t* ours, uint8_t* cells, uint8_t* known,
+                                Emitter& e, std::string& out) const {
+    if (cols_ > kCols) return;  // an erase of the line would reach past the PC screen
+    int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
+    for (int row = 0; row < rows; ++row) {
+        int first = row * kCols;
+        const uint8_t* next_row = f.cells + first * 2;
+        if (std::memchr(ours + first, 0, static_cast<std::size_t>(cols)) != nullptr) continue;
+        // The colour of the first blank that needs paint: an erase in it.
+        int blank_attr = -1;
+        for (int col = 0; col < cols && blank_attr < 0; ++col) {
+            int cell = first + col;
+            if (erasable(next_row[col * 2], next_row[col * 2 + 1]) && !(known[cell] && same_cell(cells, f.cells, cell)))
+                blank_attr = next_row[col * 2 + 1];
+        }
+        if (blank_attr < 0) continue;
+        auto shows_erased = [&](int col) {
+            return col >= cols || (next_row[col * 2 + 1] == blank_attr && erasable(next_row[col * 2], next_row[col * 2 + 1]));
+        };
+        int now = paint_estimate(next_row, [&](int col) {
+            return col >= cols || (known[first + col] && same_cell(cells, f.cells, first + col));
+        });
+        constexpr int kEraseCost = 6 + 3 + 8;  // a move to the row, EL, a colour switch
+        if (kEraseCost + paint_estimate(next_row, shows_erased) >= now) continue;
+        RenderPen pen = pen_for(static_cast<uint8_t>(blank_attr));
+        move_to(f, {cells, known}, row, 0, pen, e, out);
+        pen_switch(pen, e, out);
+        out += "\x1b[K";
+        for (int col = 0; col < cols; ++col) {
+            int cell = first + col;
+            cells[cell * 2] = shows_erased(col) ? next_row[col * 2] : ' ';
+            cells[cell * 2 + 1] = static_cast<uint8_t>(blank_attr);
+            known[cell] = 1;
+        }
     }
+}
+
+// The diff after erasing the rows that gain from it, kept when shorter than best.
+void Renderer::try_erased_rows(const RenderFrame& f, const uint8_t* ours, std::string& best,
+                               Emitter& best_emitter) const {
+    uint8_t cells[4000];
+    std::memcpy(cells, last_.cells, sizeof cells);
+    std::array<uint8_t, kRenderCells> known = known_;
+    Emitter e = emitter_;
+    std::string bytes;
+    erase_rows_first(f, ours, cells, known.data(), e, bytes);
+    if (bytes.empty()) return;
+    compose(f, {cells, known.data()}, ours, e, bytes);
+    if (bytes.size() < best.size()) best.swap(bytes), best_emitter = e;
+}
+
+// The diff after scrolling the blocks that moved as a whole, kept when
+// shorter than best. A block of fewer rows than the screen scrolls inside a
+// scroll region, one of fewer columns inside the terminal's left and right
+// margins; both are set for it and reset after.
+void Renderer::try_shifts(const RenderFrame& f, const uint8_t* ours, const std::vector<BlockShift>& shifts,
+                          std::string& best, Emitter& best_emitter) const {
     if (shifts.empty()) return;
     uint8_t cells[4000];
     std::memcpy(cells, last_.cells, sizeof cells);
     std::array<uint8_t, kRenderCells> known = known_;
     Emitter e = emitter_;
     std::string bytes;
-    if (rows_ > kRows) bytes += "\x1b[1;25r";
+    int region_top = 0, region_bottom = rows_ - 1;  // the terminal's whole height until set
     bool margins = false;
-    for (const ColumnShift& shift : shifts) {
+    for (const BlockShift& shift : shifts) {
+        if (shift.first_row != region_top || shift.last_row != region_bottom) {
+            bytes += "\x1b[";
+            append_number(bytes, shift.first_row + 1);
+            bytes += ';';
+            append_number(bytes, shift.last_row + 1);
+            bytes += 'r';
+            region_top = shift.first_row, region_bottom = shift.last_row;
+        }
         bool full_width = shift.first_col == 0 && shift.last_col == kCols - 1 && cols_ == kCols;
         if (!full_width && !margins) bytes += "\x1b[?69h", margins = true;
         pen_switch(pen_for(shift.entering_attr), e, bytes);
@@ -467,13 +527,32 @@ void Renderer::try_scrolls(const RenderFrame& f, const uint8_t* ours, std::strin
             bytes += 's';
         }
         append_csi(bytes, std::abs(shift.rows), shift.rows > 0 ? 'S' : 'T');
-        apply_column_shift(cells, known.data(), shift, erasable(' ', shift.entering_attr));
+        apply_block_shift(cells, known.data(), shift, erasable(' ', shift.entering_attr));
     }
     if (margins) bytes += "\x1b[s\x1b[?69l";
-    if (rows_ > kRows) bytes += "\x1b[r";
+    if (region_top != 0 || region_bottom != rows_ - 1) bytes += "\x1b[r";
     e.at_row = e.at_col = -1;  // setting a region or margins moves the cursor
+    erase_rows_first(f, ours, cells, known.data(), e, bytes);
     compose(f, {cells, known.data()}, ours, e, bytes);
     if (bytes.size() < best.size()) best.swap(bytes), best_emitter = e;
+}
+
+// Scrolls tried before painting: the columns that moved as a whole (inside
+// margins where the terminal has them, else the whole width the way most
+// of them went), and bands of rows that moved on their own.
+void Renderer::try_scrolls(const RenderFrame& f, const uint8_t* ours, std::string& best, Emitter& best_emitter) const {
+    if (!caps_.scroll || rows_ < kRows || cols_ < kCols) return;
+    std::vector<BlockShift> shifts = find_column_shifts(last_.cells, known_.data(), f.cells, ours, kCols);
+    // Without margins a scroll moves whole rows of the terminal: all of
+    // their cells must be the run's own to be painted right again.
+    bool rows_ours = cols_ == kCols && std::find(ours, ours + kRenderCells, 0) == ours + kRenderCells;
+    if (caps_.margins) {
+        try_shifts(f, ours, shifts, best, best_emitter);
+    } else if (rows_ours) {
+        BlockShift whole = widest_shift_as_full_width(shifts);
+        if (whole.rows != 0) try_shifts(f, ours, {whole}, best, best_emitter);
+    }
+    if (rows_ours) try_shifts(f, ours, find_row_bands(last_.cells, known_.data(), f.cells), best, best_emitter);
 }
 
 void Renderer::cursor_update(const RenderFrame& f, bool moved, std::string& out) {
@@ -541,7 +620,10 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
     std::string best;
     Emitter best_emitter = emitter_;
     if (any_change) compose(frame, {last_.cells, known_.data()}, ours.data(), best_emitter, best);
-    if (best.size() > kSmallDiff && rows > 0 && cols > 0) try_scrolls(frame, ours.data(), best, best_emitter);
+    if (best.size() > kSmallDiff && rows > 0 && cols > 0) {
+        try_erased_rows(frame, ours.data(), best, best_emitter);
+        try_scrolls(frame, ours.data(), best, best_emitter);
+    }
     if (best.size() > kSmallDiff && rows > 0 && cols > 0 && best.size() > paint_lower_bound(frame, ours.data())) {
         // Every cell that is ours afresh, and (when every cell is ours) a
         // clear in the commonest blank followed by what differs from it:

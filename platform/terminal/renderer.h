@@ -44,8 +44,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int kRenderCells = 2000;
+
+struct BlockShift;
 
 // What the PC shows: the 4000 bytes of page 0, the cells the program wrote
 // this run, and the BIOS cursor.
@@ -159,7 +162,12 @@ private:
     void refresh_pens();
     bool erasable(uint8_t ch, uint8_t attr) const;
     std::size_t paint_lower_bound(const RenderFrame& f, const uint8_t* ours) const;
+    void erase_rows_first(const RenderFrame& f, const uint8_t* ours, uint8_t* cells, uint8_t* known, Emitter& e,
+                          std::string& out) const;
+    void try_erased_rows(const RenderFrame& f, const uint8_t* ours, std::string& best, Emitter& best_emitter) const;
     void try_scrolls(const RenderFrame& f, const uint8_t* ours, std::string& best, Emitter& best_emitter) const;
+    void try_shifts(const RenderFrame& f, const uint8_t* ours, const std::vector<BlockShift>& shifts, std::string& best,
+                    Emitter& best_emitter) const;
     void cursor_update(const RenderFrame& frame, bool moved, std::string& out);
 
     RenderCaps caps_;

@@ -417,6 +417,10 @@ TEST(Renderer, EachChoiceIsTakenWhereItIsCheapest) {
         {"rewrite a short gap", [](RenderFrame& f) {
              f.cells[(3 * 80 + 10) * 2] = 'a', f.cells[(3 * 80 + 12) * 2] = 'b';
          }, "a b"},
+        {"erase a row, then paint the text between its blanks", [](RenderFrame& f) {
+             for (int c = 0; c < 80; c += 2) f.cells[(5 * 80 + c) * 2] = ' ', f.cells[(5 * 80 + c) * 2 + 1] = 0x40;
+             for (int c = 1; c < 80; c += 2) f.cells[(5 * 80 + c) * 2] = 'z';
+         }, "\x1b[6H\x1b[0;30;41m\x1b[K"},
     };
     for (const Case& c : cases) {
         RenderFrame shown = blank_frame();
@@ -586,4 +590,79 @@ TEST(Renderer, ColumnsPulledApartScrollTheWholeWidthWithoutMargins) {
     EXPECT_LT(both.sent * 20, both.sent_plain * 19) << "at least 5 % fewer bytes than painting";
 }
 
+// Moves rows first..last by rows (positive up), blanks entering in attr.
+void shift_rows(RenderFrame& f, int first, int last, int rows, uint8_t attr) {
+    RenderFrame before = f;
+    for (int r = first; r <= last; ++r) {
+        int from = r + rows;
+        for (int c = 0; c < 80; ++c) {
+            bool inside = from >= first && from <= last;
+            f.cells[(r * 80 + c) * 2] = inside ? before.cells[(from * 80 + c) * 2] : ' ';
+            f.cells[(r * 80 + c) * 2 + 1] = inside ? before.cells[(from * 80 + c) * 2 + 1] : attr;
+        }
+    }
+}
+
+// The frames of the halves of the screen scrolling towards the middle, then
+// away from it, then of columns pulled apart: bands of rows that move their
+// own ways, and rows where blanks come between the text.
+std::vector<RenderFrame> band_frames() {
+    std::vector<RenderFrame> frames{patterned_frame()};
+    RenderFrame f = frames.back();
+    for (int step = 0; step < 12; ++step) {
+        int toward = step < 6 ? 1 : -1;
+        shift_rows(f, 0, 11, -toward, 0x4E);
+        shift_rows(f, 12, 24, toward, 0x4E);
+        frames.push_back(f);
+    }
+    for (int step = 0; step < 8; ++step) {
+        shift_columns(f, 0, 79 - 2 * step, 1 + step % 2, true, 0x4E);
+        frames.push_back(f);
+    }
+    return frames;
+}
+
+// Without margins, bands of rows that moved their own ways scroll each in a
+// region of its own, and rows of text between blanks are erased first; in
+// every scheme the terminal shows each frame exactly, and a taller
+// terminal keeps its rows below the PC screen.
+TEST(Renderer, RowBandsAndErasedRowsShowExactlyInEveryScheme) {
+    for (const Scheme& base : kSchemes) {
+        for (int rows : {25, 30}) {
+            Scheme s = base;
+            s.caps.scroll = true;
+            VtScreen vt(rows, 80);
+            if (rows > 25) vt.write("\x1b[27;1Hbelow");
+            Renderer renderer(s.caps);
+            renderer.resize(rows, 80);
+            int index = 0;
+            for (RenderFrame f : band_frames()) {
+                f.mono = s.mono;
+                std::string out;
+                renderer.render(f, out);
+                vt.write(out);
+                std::string at = std::string(s.name) + ", " + std::to_string(rows) + " rows, frame " + std::to_string(index++);
+                for (int cell = 0; cell < 2000; ++cell)
+                    expect_cell(vt.cell(cell / 80, cell % 80), f.cells[cell * 2], f.cells[cell * 2 + 1], s, f.blink,
+                                at + ", cell " + std::to_string(cell / 80) + "," + std::to_string(cell % 80));
+            }
+            if (rows > 25) {
+                EXPECT_EQ(vt.cell(26, 0).ch, U'b') << s.name << ": a row below the PC screen is left alone";
+            }
+        }
+    }
+}
+
+// The halves scrolling towards the middle and away cost a few lines each
+// in their regions, where painting them costs most of the screen.
+TEST(Renderer, RowBandsScrollOnTheirOwnWithoutMargins) {
+    const RenderCaps caps{ColorDepth::kAnsi16, true, true, true, true, true, false, true, false};
+    VtScreen vt(25, 80);
+    ScrollComparison both(caps, 25, 80);
+    std::vector<RenderFrame> frames = band_frames();
+    for (std::size_t k = 0; k <= 12; ++k) both.render(frames[k], vt);
+    EXPECT_LT(both.sent * 4, both.sent_plain) << "a quarter of the bytes of painting, at most";
+}
+
 }  // namespace
+
