@@ -3,11 +3,13 @@
 // top-left 80 x 25, clipped to the terminal's size. Cells are indexed
 // row * 80 + col; their bytes in page 0 are at twice that.
 //
-// A frame is composed as up to three candidates and the shortest is sent:
-// the diff against what the terminal is known to show; every cell painted
-// afresh; and, where erasing to the end of the screen is allowed, a clear in
-// the commonest blank followed by the cells that differ from it. The last
-// two need every cell of the clip to be ours.
+// A frame is composed as several candidates and the shortest is sent: the
+// diff against what the terminal is known to show; when that is long, the
+// diff after erasing the rows that gain from it, and after each way of
+// scrolling that fits; every cell painted afresh; and, where erasing to the
+// end of the screen is allowed, a clear in the commonest blank followed by
+// the cells that differ from it. The last two need every cell of the clip
+// to be ours.
 #include "platform/terminal/renderer.h"
 
 #include <algorithm>

@@ -24,8 +24,11 @@
 //     the plain colours, which read back exactly;
 //   - REP for runs of one character, where the terminal has it;
 //   - scrolls of columns that moved up or down as a whole (the whole screen,
-//     or inside left and right margins where the terminal has them), when
-//     the diff after them is shorter.
+//     or inside left and right margins where the terminal has them), and of
+//     bands of rows that moved their own ways (each inside a scroll region),
+//     when the diff after them is shorter;
+//   - a row erased in its blanks' colour before its other cells are painted,
+//     where those blanks sit between them.
 //
 // Sequences used:
 //   CSI r;c H      cursor position        CR, CR LF, BS, CSI n C / CSI n D

@@ -78,6 +78,30 @@ class MurloTest(harness.PaneTest):
         lines = pane.capture()
         self.assertTrue(all("line" not in line for line in lines[1:]), lines)
 
+    def test_lines_scrolled_in_a_region_show_as_the_pager_has_them(self):
+        # Lines of different lengths: each move changes most cells of the
+        # text rows, which scroll inside a region between the title and the
+        # key line. What tmux shows must be the file's lines in order.
+        pane = self.pane
+        path = os.path.join(pane.dir, "ragged.txt")
+        words = "the quick brown fox jumps over a lazy dog while murlo pages on "
+        with open(path, "w") as f:
+            for i in range(60):
+                f.write("%02d %s\n" % (i, words[: (i * 17) % 60 + 5]))
+        pane.start("murlo", "+31", path)
+        pane.wait_text("ESC = Exit")
+        for key in ["Down"] * 6 + ["Up"] * 3:
+            pane.send_keys(key)
+            time.sleep(0.05)
+        lines = pane.wait_text("%02d " % 23)
+        self.assertEqual([line[:2] for line in lines[1:22]], ["%02d" % i for i in range(3, 24)])
+        self.assertIn("ESC = Exit", lines[24])
+        self.assertRegex(pane.raw_output(), rb"\x1b\[2;2[0-9]r", "the text rows scrolled inside a region")
+        screen = pane.replay()
+        self.assertEqual([screen.line(row).rstrip() for row in range(1, 22)], [line.rstrip() for line in lines[1:22]])
+        pane.send_keys("Escape")
+        self.assertEqual(pane.wait_done(), 0)
+
     def test_refusal_figure_rendered_to_wav(self):
         pane = self.pane
         path = numbered_file(pane.dir, 3)
