@@ -68,6 +68,18 @@ void cursor_to(std::string& out, int row, int col) {
     out += 'H';
 }
 
+int digits(int value) {
+    int count = 1;
+    while (value >= 10) value /= 10, ++count;
+    return count;
+}
+
+// The sizes of what append_csi and cursor_to append.
+std::size_t csi_size(int n) { return static_cast<std::size_t>(3 + (n != 1 ? digits(n) : 0)); }
+std::size_t cursor_to_size(int row, int col) {
+    return static_cast<std::size_t>(3 + (row != 0 || col != 0 ? digits(row + 1) : 0) + (col != 0 ? 1 + digits(col + 1) : 0));
+}
+
 // One SGR colour parameter group; base is 30 (foreground) or 40 (background).
 void append_color(std::string& out, ColorDepth depth, int color, int base) {
     if (color < 0) {
@@ -110,6 +122,7 @@ bool same_cell(const uint8_t* a, const uint8_t* b, int cell) {
 bool row_settled(const uint8_t* shown, const uint8_t* known, const uint8_t* next, const uint8_t* ours, int row) {
     int first = row * kCols;
     if (std::memcmp(shown + first * 2, next + first * 2, kCols * 2) != 0) return false;
+    if (std::memchr(known + first, 0, kCols) == nullptr) return true;
     bool unknown_ours = false;
     for (int cell = first; cell < first + kCols; ++cell) unknown_ours |= (ours[cell] != 0) & (known[cell] == 0);
     return !unknown_ours;
@@ -228,61 +241,71 @@ void Renderer::pen_switch(const RenderPen& pen, Emitter& e, std::string& out) co
     e.pen_known = true;
 }
 
+// The bytes of a pen switch from the emitter's pen, without making them.
+std::size_t Renderer::pen_switch_size(const RenderPen& pen, const Emitter& e) const {
+    if (e.pen_known && pen == e.pen) return 0;
+    Emitter probe = e;
+    std::string bytes;
+    pen_switch(pen, probe, bytes);
+    return bytes.size();
+}
+
 // Moves the terminal's cursor to (row, col) by the shortest bytes, counting
 // the colour switch the next cell needs after it: a rewrite of the unchanged
-// cells in between leaves a different pen than a cursor move does.
+// cells in between leaves a different pen than a cursor move does. The
+// sizes of the moves are worked out first; only the one taken is made.
 void Renderer::move_to(const RenderFrame& f, const Basis& basis, int row, int col, const RenderPen& next_pen,
                        Emitter& e, std::string& out) const {
     if (e.at_row == row && e.at_col == col) return;
-    std::string best;
-    cursor_to(best, row, col);
+    enum class Move { kPosition, kReturn, kBack, kColumns, kReturnNewline } move = Move::kPosition;
+    std::size_t size = cursor_to_size(row, col);
     if (e.at_row == row && col == 0) {
-        best = "\r";
+        move = Move::kReturn, size = 1;
     } else if (e.at_row == row && e.at_col >= 0) {
-        std::string rel;
-        if (col == e.at_col - 1) rel = "\b";
-        else append_csi(rel, col > e.at_col ? col - e.at_col : e.at_col - col, col > e.at_col ? 'C' : 'D');
-        if (rel.size() < best.size()) best = rel;
+        std::size_t relative = col == e.at_col - 1 ? 1 : csi_size(std::abs(col - e.at_col));
+        if (relative < size) move = col == e.at_col - 1 ? Move::kBack : Move::kColumns, size = relative;
     } else if (col == 0 && e.at_row >= 0 && row == e.at_row + 1) {
-        best = "\r\n";  // never from the terminal's last row: row is on the screen
+        move = Move::kReturnNewline, size = 2;  // never from the terminal's last row: row is on the screen
     }
-    Emitter after_move = e;
-    std::string probe;
-    pen_switch(next_pen, after_move, probe);
-    std::size_t move_cost = best.size() + probe.size();
-
-    // A short gap of cells the terminal is known to show as they should be.
-    int gap = col - e.at_col;
-    if (e.at_row == row && e.at_col >= 0 && gap > 0 && gap <= kMaxGap) {
-        bool known = true;
-        for (int c = e.at_col; c < col && known; ++c) {
-            int cell = row * kCols + c;
-            known = basis.known[cell] && same_cell(basis.cells, f.cells, cell);
-        }
-        if (known) {
-            Emitter rewrite = e;
-            std::string bytes;
-            for (int c = e.at_col; c < col; ++c) {
-                int cell = row * kCols + c;
-                uint8_t attr = f.cells[cell * 2 + 1];
-                pen_switch(pen_for(attr), rewrite, bytes);
-                bytes += glyphs_.bytes[mono_ && mono_invisible(attr) ? ' ' : f.cells[cell * 2]];
-                if (bytes.size() >= move_cost) break;
-            }
-            std::string tail;
-            Emitter probe_pen = rewrite;
-            pen_switch(next_pen, probe_pen, tail);
-            if (bytes.size() + tail.size() < move_cost) {
-                out += bytes;
-                e = rewrite;
-                e.at_col = col;
-                return;
-            }
-        }
+    std::size_t move_cost = size + pen_switch_size(next_pen, e);
+    if (rewrite_gap(f, basis, row, col, next_pen, move_cost, e, out)) return;
+    switch (move) {
+        case Move::kPosition: cursor_to(out, row, col); break;
+        case Move::kReturn: out += '\r'; break;
+        case Move::kBack: out += '\b'; break;
+        case Move::kColumns: append_csi(out, std::abs(col - e.at_col), col > e.at_col ? 'C' : 'D'); break;
+        case Move::kReturnNewline: out += "\r\n"; break;
     }
-    out += best;
     e.at_row = row;
     e.at_col = col;
+}
+
+// Moves over a short gap of cells the terminal is known to show as they
+// should be by rewriting them, where that costs less than move_cost.
+bool Renderer::rewrite_gap(const RenderFrame& f, const Basis& basis, int row, int col, const RenderPen& next_pen,
+                           std::size_t move_cost, Emitter& e, std::string& out) const {
+    int gap = col - e.at_col;
+    // Each cell rewritten takes a byte at least.
+    if (e.at_row != row || e.at_col < 0 || gap <= 0 || gap > kMaxGap || static_cast<std::size_t>(gap) >= move_cost)
+        return false;
+    for (int c = e.at_col; c < col; ++c) {
+        int cell = row * kCols + c;
+        if (!basis.known[cell] || !same_cell(basis.cells, f.cells, cell)) return false;
+    }
+    Emitter rewrite = e;
+    std::string bytes;
+    for (int c = e.at_col; c < col; ++c) {
+        int cell = row * kCols + c;
+        uint8_t attr = f.cells[cell * 2 + 1];
+        pen_switch(pen_for(attr), rewrite, bytes);
+        bytes += glyphs_.bytes[mono_ && mono_invisible(attr) ? ' ' : f.cells[cell * 2]];
+        if (bytes.size() >= move_cost) return false;
+    }
+    if (bytes.size() + pen_switch_size(next_pen, rewrite) >= move_cost) return false;
+    out += bytes;
+    e = rewrite;
+    e.at_col = col;
+    return true;
 }
 
 // Paints the cell at (row, col) and, with REP, the cells after it up to
@@ -414,27 +437,64 @@ void Renderer::compose(const RenderFrame& f, const Basis& basis, const uint8_t* 
     }
 }
 
-// The fewest bytes that can paint every non-blank cell that is ours: a
-// byte for each run of equal cells, and to pass over a gap of g cells
-// between runs of a row g bytes or a cursor move of at least 3 (CSI C).
-// A diff no longer than this cannot lose to a repaint.
-std::size_t Renderer::paint_lower_bound(const RenderFrame& f, const uint8_t* ours) const {
+// The fewest bytes each fresh candidate can take, as compose() moves and
+// paints: a diff no longer than one cannot lose to it. Every non-blank cell
+// that is ours is painted: each run of equal cells takes a byte a cell or a
+// REP; a gap of g cells between two cells of a row g bytes or a CSI C;
+// reaching a row a CR LF (the first row: a CUP), and its first cell past
+// column 0 a cursor move besides; the first pen and each change of pen
+// between cells painted one after the other at least CSI m. A repaint
+// knows no cell, so its blanks that are ours need paint too where something
+// is painted after them (else one erase to the end of the screen may take
+// them all): a run of them takes spaces or an erase, and where it sits
+// between two cells of a row, an erase leaves a cursor move to make.
+Renderer::FreshBounds Renderer::fresh_lower_bounds(const RenderFrame& f, const uint8_t* ours) const {
     int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
-    std::size_t bytes = 0;
+    auto gap_cost = [&](int gap) { return std::min(gap, gap == 1 ? 3 : 3 + digits(gap)); };
+    // A REP says how many more times: CSI b for one, CSI n b for more.
+    auto run_cost = [&](int length) { return std::min(length, 1 + 3 + (length == 2 ? 0 : digits(length - 1))); };
+    std::size_t painted = 0, blanks_painted = 0, blanks_owed = 0;
+    bool first_row = true;
+    int last_attr = -1;
     for (int row = 0; row < rows; ++row) {
-        int last_painted = -1;
+        int last_painted = -1, run = 0, blanks = 0;  // blanks: ours, since the last cell painted
         for (int col = 0; col < cols; ++col) {
             int cell = row * kCols + col;
-            uint8_t ch = f.cells[cell * 2];
-            if (!ours[cell] || erasable(ch, f.cells[cell * 2 + 1])) continue;
-            bool repeats = last_painted == col - 1 && col > 0 && f.cells[cell * 2 - 2] == ch &&
-                           f.cells[cell * 2 - 1] == f.cells[cell * 2 + 1];
-            if (!repeats) bytes += 1;
-            if (last_painted >= 0) bytes += static_cast<std::size_t>(std::min(col - last_painted - 1, 3));
+            uint8_t ch = f.cells[cell * 2], attr = f.cells[cell * 2 + 1];
+            if (!ours[cell]) continue;
+            if (erasable(ch, attr)) {
+                ++blanks;
+                continue;
+            }
+            bool repeats = last_painted == col - 1 && col > 0 && f.cells[cell * 2 - 2] == ch && f.cells[cell * 2 - 1] == attr;
+            if (repeats) {
+                ++run;
+                last_painted = col;
+                continue;
+            }
+            painted += static_cast<std::size_t>(run_cost(run));
+            if (last_painted >= 0) {
+                int gap = col - last_painted - 1;
+                painted += static_cast<std::size_t>(gap_cost(gap));
+                if (blanks > 0 && blanks == gap)
+                    blanks_painted += static_cast<std::size_t>(std::min(gap, 3 + gap_cost(gap)) - gap_cost(gap));
+            } else {
+                painted += first_row ? 3 : col == 0 ? 2 : 4;
+                blanks_owed += static_cast<std::size_t>(std::min(blanks, 3));
+            }
+            blanks_painted += blanks_owed;
+            blanks_owed = 0;
+            if (last_attr < 0 || !(pen_for(attr) == pen_for(static_cast<uint8_t>(last_attr)))) painted += 3;
+            first_row = false;
+            last_attr = attr;
             last_painted = col;
+            run = 1;
+            blanks = 0;
         }
+        painted += static_cast<std::size_t>(run_cost(run));
+        blanks_owed += static_cast<std::size_t>(std::min(blanks, 3));
     }
-    return bytes;
+    return {painted + blanks_painted, painted};
 }
 
 // Erases rows before they are painted, where that is shorter: a row whose
@@ -479,6 +539,43 @@ void Renderer::erase_rows_first(const RenderFrame& f, const uint8_t* ours, uint8
             known[cell] = 1;
         }
     }
+}
+
+// Every cell that is ours afresh, and (when every cell is ours) a clear in
+// the commonest blank followed by what differs from it: each composed only
+// where it could be shorter than the best so far, and kept where it is.
+void Renderer::try_fresh(const RenderFrame& frame, const uint8_t* ours, bool all_ours, std::string& best,
+                         Emitter& best_emitter) const {
+    FreshBounds bounds = fresh_lower_bounds(frame, ours);
+    if (best.size() > bounds.repaint) {
+        static const std::array<uint8_t, kRenderCells> kNone{};
+        Emitter fresh;
+        std::string repaint;
+        compose(frame, {frame.cells, kNone.data()}, ours, fresh, repaint);
+        if (repaint.size() < best.size()) best.swap(repaint), best_emitter = fresh;
+    }
+    // CSI H, a pen and CSI J come before the paint.
+    if (!all_ours || rows_ > kRows || cols_ != kCols || best.size() <= bounds.clear_and_paint + 9) return;
+    int counts[256] = {};
+    for (int cell = 0; cell < kRenderCells; ++cell)
+        if (erasable(frame.cells[cell * 2], frame.cells[cell * 2 + 1])) ++counts[frame.cells[cell * 2 + 1]];
+    int blank_attr = static_cast<int>(std::max_element(counts, counts + 256) - counts);
+    if (counts[blank_attr] == 0) return;
+    uint8_t cleared[4000];
+    for (int cell = 0; cell < kRenderCells; ++cell) {
+        // Blanks of that colour match whatever their character (0 or space).
+        bool same_blank = frame.cells[cell * 2 + 1] == blank_attr && erasable(frame.cells[cell * 2], frame.cells[cell * 2 + 1]);
+        cleared[cell * 2] = same_blank ? frame.cells[cell * 2] : ' ';
+        cleared[cell * 2 + 1] = static_cast<uint8_t>(blank_attr);
+    }
+    static const std::array<uint8_t, kRenderCells> kAll = RenderFrame::all_written();
+    Emitter clear;
+    std::string bytes = "\x1b[H";
+    clear.at_row = clear.at_col = 0;
+    pen_switch(pen_for(static_cast<uint8_t>(blank_attr)), clear, bytes);
+    bytes += "\x1b[J";
+    compose(frame, {cleared, kAll.data()}, ours, clear, bytes);
+    if (bytes.size() < best.size()) best.swap(bytes), best_emitter = clear;
 }
 
 // The diff after erasing the rows that gain from it, kept when shorter than best.
@@ -626,40 +723,7 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
         try_erased_rows(frame, ours.data(), best, best_emitter);
         try_scrolls(frame, ours.data(), best, best_emitter);
     }
-    if (best.size() > kSmallDiff && rows > 0 && cols > 0 && best.size() > paint_lower_bound(frame, ours.data())) {
-        // Every cell that is ours afresh, and (when every cell is ours) a
-        // clear in the commonest blank followed by what differs from it:
-        // kept when shorter than the diff.
-        static const std::array<uint8_t, kRenderCells> kNone{};
-        Emitter fresh;
-        std::string repaint;
-        compose(frame, {frame.cells, kNone.data()}, ours.data(), fresh, repaint);
-        if (repaint.size() < best.size()) best.swap(repaint), best_emitter = fresh;
-
-        int counts[256] = {};
-        for (int cell = 0; cell < kRenderCells; ++cell)
-            if (erasable(frame.cells[cell * 2], frame.cells[cell * 2 + 1])) ++counts[frame.cells[cell * 2 + 1]];
-        int blank_attr = static_cast<int>(std::max_element(counts, counts + 256) - counts);
-        if (all_ours && counts[blank_attr] > 0 && rows_ <= kRows && cols_ == kCols) {
-            uint8_t cleared[4000];
-            for (int cell = 0; cell < kRenderCells; ++cell) {
-                cleared[cell * 2] = ' ';
-                cleared[cell * 2 + 1] = static_cast<uint8_t>(blank_attr);
-            }
-            // Blanks of that colour match whatever their character (0 or space).
-            for (int cell = 0; cell < kRenderCells; ++cell)
-                if (frame.cells[cell * 2 + 1] == blank_attr && erasable(frame.cells[cell * 2], frame.cells[cell * 2 + 1]))
-                    cleared[cell * 2] = frame.cells[cell * 2];
-            static const std::array<uint8_t, kRenderCells> kAll = RenderFrame::all_written();
-            Emitter clear;
-            std::string bytes = "\x1b[H";
-            clear.at_row = clear.at_col = 0;
-            pen_switch(pen_for(static_cast<uint8_t>(blank_attr)), clear, bytes);
-            bytes += "\x1b[J";
-            compose(frame, {cleared, kAll.data()}, ours.data(), clear, bytes);
-            if (bytes.size() < best.size()) best.swap(bytes), best_emitter = clear;
-        }
-    }
+    if (best.size() > kSmallDiff && rows > 0 && cols > 0) try_fresh(frame, ours.data(), all_ours, best, best_emitter);
     out += best;
     emitter_ = best_emitter;
     if (whole) {
@@ -668,7 +732,7 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
     }
     for (int row = 0; row < rows && !whole; ++row) {
         int first = row * kCols;
-        if (all_ours) {  // the clipped rows whole
+        if (all_ours || std::memchr(ours.data() + first, 0, static_cast<std::size_t>(cols)) == nullptr) {  // the row whole
             std::memcpy(last_.cells + first * 2, frame.cells + first * 2, static_cast<std::size_t>(cols) * 2);
             std::memset(known_.data() + first, 1, static_cast<std::size_t>(cols));
             continue;

@@ -157,6 +157,9 @@ private:
                     std::string& out, int* next) const;
     void move_to(const RenderFrame& f, const Basis& basis, int row, int col, const RenderPen& next_pen, Emitter& e,
                  std::string& out) const;
+    bool rewrite_gap(const RenderFrame& f, const Basis& basis, int row, int col, const RenderPen& next_pen,
+                     std::size_t move_cost, Emitter& e, std::string& out) const;
+    std::size_t pen_switch_size(const RenderPen& pen, const Emitter& e) const;
     int paint_cell(const RenderFrame& f, const Basis& basis, int row, int col, int last_col, Emitter& e,
                    std::string& out) const;
     void pen_switch(const RenderPen& pen, Emitter& e, std::string& out) const;
@@ -164,7 +167,12 @@ private:
     RenderPen compute_pen(uint8_t attr) const;
     void refresh_pens();
     bool erasable(uint8_t ch, uint8_t attr) const;
-    std::size_t paint_lower_bound(const RenderFrame& f, const uint8_t* ours) const;
+    struct FreshBounds {
+        std::size_t repaint, clear_and_paint;
+    };
+    FreshBounds fresh_lower_bounds(const RenderFrame& f, const uint8_t* ours) const;
+    void try_fresh(const RenderFrame& frame, const uint8_t* ours, bool all_ours, std::string& best,
+                   Emitter& best_emitter) const;
     void erase_rows_first(const RenderFrame& f, const uint8_t* ours, uint8_t* cells, uint8_t* known, Emitter& e,
                           std::string& out) const;
     void try_erased_rows(const RenderFrame& f, const uint8_t* ours, std::string& best, Emitter& best_emitter) const;
