@@ -82,6 +82,27 @@ void BM_RenderWipeRowDiff(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderWipeRowDiff);
 
+// A terminal that scrolls, read back at the start, and every cell changed
+// each frame (a program's first screen over the shell's): the most a frame
+// costs, with every way of scrolling looked for and none to be found.
+void BM_RenderEveryCellWithScrolls(benchmark::State& state) {
+    RenderCaps caps;
+    caps.bce = caps.rep = caps.ech = caps.scroll = true;
+    Renderer renderer(caps);
+    RenderFrame frames[2] = {bench_frame(5), bench_frame(6)};
+    renderer.start(frames[0]);
+    std::string out;
+    std::size_t bytes = 0;
+    unsigned n = 0;
+    for (auto _ : state) {
+        out.clear();
+        renderer.render(frames[++n % 2], out);
+        bytes += out.size();
+    }
+    report_bytes(state, bytes);
+}
+BENCHMARK(BM_RenderEveryCellWithScrolls);
+
 // A frame boundary with nothing changed: the cost of finding that out.
 void BM_RenderUnchanged(benchmark::State& state) {
     bench_diffs(state, 4, [](RenderFrame&, unsigned) {});

@@ -125,7 +125,8 @@ std::string environment_finish() {
         changes = environment_changes(g_start, environment_block_strings(g_block.bytes, g_block.size));
     report_set_section("env", environment_handoff_json(changes));
     if (g_handoff_path.empty()) {
-        if (!environment_hands_out_to_stdout()) return "";
+        // Nothing handed out asks nothing of standard output.
+        if (g_handed_out.empty() || !environment_hands_out_to_stdout()) return "";
         for (const std::string& value : g_handed_out) {
             std::string line = machine_text_to_host(value) + "\n";
             stdout_write(line.data(), line.size());

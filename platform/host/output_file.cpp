@@ -68,12 +68,16 @@ mode_t umask_now() {
     return mask;
 }
 
-// A temporary file beside path, with the mode the final file is to have.
-bool temp_beside(const std::string& path, mode_t mode, OutputFile* out, std::string* problem) {
+// The mode a temporary file is made with, before the umask.
+constexpr mode_t kTempMode = 0600;
+
+// A temporary file beside path, with the mode the final file is to have
+// (none: the mode it is made with, as a new file of kTempMode gets).
+bool temp_beside(const std::string& path, const mode_t* mode, OutputFile* out, std::string* problem) {
     std::string temp = path + ".XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return fail(problem, std::string("cannot make a temporary file beside it: ") + std::strerror(errno));
-    if (::fchmod(fd, mode) != 0) {
+    if (mode && ::fchmod(fd, *mode) != 0) {
         int saved = errno;
         ::close(fd);
         ::unlink(temp.c_str());
@@ -101,10 +105,16 @@ bool output_file_begin(const std::string& path, const OutputRule& rule, OutputFi
     struct stat st{};
     if (::lstat(path.c_str(), &st) != 0) {
         if (errno != ENOENT) return fail_errno(problem);
-        return temp_beside(path, rule.new_mode & ~umask_now(), out, problem);
+        // The temporary file already has kTempMode less the umask.
+        if (rule.new_mode == kTempMode) return temp_beside(path, nullptr, out, problem);
+        mode_t mode = rule.new_mode & ~umask_now();
+        return temp_beside(path, &mode, out, problem);
     }
     if (std::string why = refusal(st, rule); !why.empty()) return fail(problem, why);
-    if (S_ISREG(st.st_mode)) return temp_beside(path, st.st_mode & 07777, out, problem);
+    if (S_ISREG(st.st_mode)) {
+        mode_t mode = st.st_mode & 07777;
+        return temp_beside(path, &mode, out, problem);
+    }
     return open_checked(path, kOpenFlags, rule, out, problem);
 }
 

@@ -31,6 +31,19 @@ int best_rows(const uint8_t* shown, const uint8_t* known, const uint8_t* next, c
     }
     if (kRows - stay < kMinGain) return 0;
     int best = 0, best_count = stay + kMinGain - 1;
+    // No scroll can make more cells right than the next frame has
+    // characters the column shows somewhere: most changed columns stop here.
+    uint64_t shown_chars[4] = {};
+    for (int row = 0; row < kRows; ++row) {
+        uint8_t ch = shown[(row * kCols + col) * 2];
+        shown_chars[ch >> 6] |= uint64_t{1} << (ch & 63);
+    }
+    int found = 0;
+    for (int row = 0; row < kRows; ++row) {
+        uint8_t ch = next[(row * kCols + col) * 2];
+        found += (shown_chars[ch >> 6] >> (ch & 63)) & 1;
+    }
+    if (found <= best_count) return 0;
     for (int distance = 1; distance < kRows - best_count; ++distance) {
         for (int rows : {distance, -distance}) {
             int count = matches_after(shown, next, col, rows);

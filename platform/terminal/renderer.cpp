@@ -144,6 +144,16 @@ int renderer_cursor_shape(uint8_t start, uint8_t end) {
 Renderer::Renderer(ColorDepth depth) : Renderer(RenderCaps{depth}) {}
 
 Renderer::Renderer(const RenderCaps& caps, const RenderGlyphs& glyphs) : caps_(caps), glyphs_(glyphs) {
+    for (int color = -1; color < 16; ++color) {
+        for (int layer = 0; layer < 2; ++layer) {
+            std::string params;
+            append_color(params, caps_.depth, color, layer == 0 ? 30 : 40);
+            params += ';';
+            ColorParams& made = color_params_[static_cast<std::size_t>(layer)][static_cast<std::size_t>(color + 1)];
+            std::memcpy(made.text, params.data(), params.size());
+            made.size = static_cast<uint8_t>(params.size());
+        }
+    }
     refresh_pens();
 }
 
@@ -215,27 +225,27 @@ bool Renderer::erasable(uint8_t ch, uint8_t attr) const {
 void Renderer::pen_switch(const RenderPen& pen, Emitter& e, std::string& out) const {
     if (e.pen_known && pen == e.pen) return;
     RenderPen from = e.pen_known ? e.pen : RenderPen{};
-    std::string params = e.pen_known ? "" : "0;";
-    auto flag = [&](bool now, bool before, int on, int off) {
-        if (now == before) return;
-        append_number(params, now ? on : off);
-        params += ';';
+    // Parameters, each followed by ';' (the last one dropped): at most
+    // "0;22;24;25;27;38;2;255;255;255;48;2;255;255;255;".
+    char params[64];
+    std::size_t length = 0;
+    auto add = [&](const char* text, std::size_t size) {
+        std::memcpy(params + length, text, size);
+        length += size;
     };
-    flag(pen.intense, from.intense, 1, 22);
-    flag(pen.underline, from.underline, 4, 24);
-    flag(pen.blink, from.blink, 5, 25);
-    flag(pen.reverse, from.reverse, 7, 27);
-    if (pen.fg != from.fg) {
-        append_color(params, caps_.depth, pen.fg, 30);
-        params += ';';
-    }
-    if (pen.bg != from.bg) {
-        append_color(params, caps_.depth, pen.bg, 40);
-        params += ';';
-    }
-    params.pop_back();
+    if (!e.pen_known) add("0;", 2);
+    auto flag = [&](bool now, bool before, const char* on, const char* off) {
+        if (now != before) add(now ? on : off, std::strlen(now ? on : off));
+    };
+    flag(pen.intense, from.intense, "1;", "22;");
+    flag(pen.underline, from.underline, "4;", "24;");
+    flag(pen.blink, from.blink, "5;", "25;");
+    flag(pen.reverse, from.reverse, "7;", "27;");
+    if (pen.fg != from.fg) add(color_params_[0][pen.fg + 1].text, color_params_[0][pen.fg + 1].size);
+    if (pen.bg != from.bg) add(color_params_[1][pen.bg + 1].text, color_params_[1][pen.bg + 1].size);
+    --length;
     out += "\x1b[";
-    if (params != "0") out += params;  // CSI m is SGR 0
+    if (!(length == 1 && params[0] == '0')) out.append(params, length);  // CSI m is SGR 0
     out += 'm';
     e.pen = pen;
     e.pen_known = true;
@@ -547,7 +557,11 @@ void Renderer::erase_rows_first(const RenderFrame& f, const uint8_t* ours, uint8
 void Renderer::try_fresh(const RenderFrame& frame, const uint8_t* ours, bool all_ours, std::string& best,
                          Emitter& best_emitter) const {
     FreshBounds bounds = fresh_lower_bounds(frame, ours);
-    if (best.size() > bounds.repaint) {
+    // Where no cell is known and the cursor and pen are not either, the
+    // diff already is a repaint.
+    bool diff_is_repaint = std::memchr(known_.data(), 1, kRenderCells) == nullptr && !emitter_.pen_known &&
+                           emitter_.at_row < 0;
+    if (!diff_is_repaint && best.size() > bounds.repaint) {
         static const std::array<uint8_t, kRenderCells> kNone{};
         Emitter fresh;
         std::string repaint;

@@ -189,6 +189,13 @@ private:
     bool mono_ = false, blink_ = true;
     int default_attr_ = -1;  // show_as_default, -1 for none
     std::array<RenderPen, 256> pens_{};
+    // SGR parameters with their ';' of each colour (-1: the terminal's
+    // default, at index 0) as a foreground and as a background.
+    struct ColorParams {
+        char text[20];  // "38;2;255;255;255;" at most
+        uint8_t size;
+    };
+    std::array<std::array<ColorParams, 17>, 2> color_params_{};
     std::array<bool, 256> erasable_blank_{};
     bool pens_mono_ = false, pens_blink_ = true;
     bool started_ = false, painted_ = false, full_ = false;
