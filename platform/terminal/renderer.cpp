@@ -568,8 +568,10 @@ void Renderer::try_fresh(const RenderFrame& frame, const uint8_t* ours, bool all
         compose(frame, {frame.cells, kNone.data()}, ours, fresh, repaint);
         if (repaint.size() < best.size()) best.swap(repaint), best_emitter = fresh;
     }
-    // CSI H, a pen and CSI J come before the paint.
-    if (!all_ours || rows_ > kRows || cols_ != kCols || best.size() <= bounds.clear_and_paint + 9) return;
+    // CSI H, a pen and CSI J (9 bytes at least) come before the paint, and
+    // leave it at the first row with a pen: 6 of the bound's bytes it may
+    // not need.
+    if (!all_ours || rows_ > kRows || cols_ != kCols || best.size() <= bounds.clear_and_paint + 3) return;
     int counts[256] = {};
     for (int cell = 0; cell < kRenderCells; ++cell)
         if (erasable(frame.cells[cell * 2], frame.cells[cell * 2 + 1])) ++counts[frame.cells[cell * 2 + 1]];
