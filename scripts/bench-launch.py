@@ -22,7 +22,7 @@ a, b, ...) for --rounds rounds; medians and ratios to the peer are printed.
   frames    CPU per animation frame of torquine's clock and pellivan's
             marquee against bench/frame_loop, a C loop writing the same
             bytes per frame at the same pace (each run twice, 0.5 s and
-            2.5 s long; per frame = the difference over the frames between)
+            4.5 s long; per frame = the difference over the frames between)
   size      bytes of the installed programs (build/bin, stripped copies)
 
 Usage: scripts/bench-launch.py [--rounds N] [--only NAME,...] [--bin DIR]
@@ -199,7 +199,9 @@ def bench_handoff(args, launch):
 
 
 def bench_frames(args, launch, frame_loop):
-    short_ms, long_ms = 500, 2500
+    # Four seconds of frames between the two runs: a start-up that costs a
+    # little more or less in one run moves the figure a frame by little.
+    short_ms, long_ms = 500, 4500
     animations = {
         "torquine clock": ([f"{args.bin}/torquine", "176", "Main Menu", "Word processor", "Spreadsheet", "Mail",
                             "Quit"], ESC),
