@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/pc/cp437.h"
 #include "platform/terminal/column_shift.h"
@@ -143,7 +144,7 @@ int renderer_cursor_shape(uint8_t start, uint8_t end) {
 
 Renderer::Renderer(ColorDepth depth) : Renderer(RenderCaps{depth}) {}
 
-Renderer::Renderer(const RenderCaps& caps, const RenderGlyphs& glyphs) : caps_(caps), glyphs_(glyphs) {
+Renderer::Renderer(const RenderCaps& caps, RenderGlyphs glyphs) : caps_(caps), glyphs_(std::move(glyphs)) {
     for (int color = -1; color < 16; ++color) {
         for (int layer = 0; layer < 2; ++layer) {
             std::string params;

@@ -102,7 +102,7 @@ struct RenderPen {
 class Renderer {
 public:
     explicit Renderer(ColorDepth depth = ColorDepth::kAnsi16);
-    explicit Renderer(const RenderCaps& caps, const RenderGlyphs& glyphs = render_glyphs_utf8());
+    explicit Renderer(const RenderCaps& caps, RenderGlyphs glyphs = render_glyphs_utf8());
 
     // What the terminal is taken to show before the first frame: the screen
     // the run started with. read_back: the terminal is known to show it

@@ -151,13 +151,15 @@ std::string g_modes_path;
 
 void share_modes(termios* saved, const termios& raw) { tty_modes_share(g_modes_path, saved, raw); }
 
+TtyCaps term_caps() {
+    const char* term = std::getenv("TERM");
+    return tty_caps(term ? term : "");
+}
+
 class TerminalBackend final : public Backend {
 public:
     explicit TerminalBackend(std::unique_ptr<KeyScript> script)
-        : script_(std::move(script)) {
-        const char* term = std::getenv("TERM");
-        caps_ = tty_caps(term ? term : "");
-        renderer_ = Renderer(render_caps(caps_), charset_glyphs());
+        : script_(std::move(script)), caps_(term_caps()), renderer_(render_caps(caps_), charset_glyphs()) {
         tty_ = tty_open();
         if (tty_ >= 0) {
             state_path_ = screen_path_default(tty_, &state_path_problem_);
@@ -674,8 +676,8 @@ private:
 
     std::unique_ptr<KeyScript> script_;
     std::unique_ptr<KeyDecoder> decoder_;
+    TtyCaps caps_;  // before the renderer, which is made from it
     Renderer renderer_;
-    TtyCaps caps_;
     std::string out_;
     std::string state_path_;  // the terminal's screen file in the state directory ("" for none)
     std::string state_path_problem_;  // why there is none, when there is a reason
