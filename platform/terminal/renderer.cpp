@@ -117,16 +117,32 @@ bool same_cell(const uint8_t* a, const uint8_t* b, int cell) {
     return a[cell * 2] == b[cell * 2] && a[cell * 2 + 1] == b[cell * 2 + 1];
 }
 
+// Are the eight marks from `marks` on all clear?
+bool eight_clear(const uint8_t* marks) {
+    uint64_t word;
+    std::memcpy(&word, marks, 8);
+    return word == 0;
+}
+
+// Is any of the count marks (0 or 1 each, count a multiple of 8) set in
+// `marks` and clear in `known`? Eight marks a step.
+bool any_unknown(const uint8_t* marks, const uint8_t* known, int count) {
+    for (int at = 0; at < count; at += 8) {
+        uint64_t mark_word, known_word;
+        std::memcpy(&mark_word, marks + at, 8);
+        std::memcpy(&known_word, known + at, 8);
+        if (mark_word & ~known_word) return true;
+    }
+    return false;
+}
+
 // A row with nothing to paint: it shows what the frame has byte for byte,
 // and every cell of it that is the run's own is known. Most rows of an
 // animation frame are, and this answers for them in a few compares.
 bool row_settled(const uint8_t* shown, const uint8_t* known, const uint8_t* next, const uint8_t* ours, int row) {
     int first = row * kCols;
-    if (std::memcmp(shown + first * 2, next + first * 2, kCols * 2) != 0) return false;
-    if (std::memchr(known + first, 0, kCols) == nullptr) return true;
-    bool unknown_ours = false;
-    for (int cell = first; cell < first + kCols; ++cell) unknown_ours |= (ours[cell] != 0) & (known[cell] == 0);
-    return !unknown_ours;
+    return std::memcmp(shown + first * 2, next + first * 2, kCols * 2) == 0 &&
+           !any_unknown(ours + first, known + first, kCols);
 }
 
 }  // namespace
@@ -255,10 +271,19 @@ void Renderer::pen_switch(const RenderPen& pen, Emitter& e, std::string& out) co
 // The bytes of a pen switch from the emitter's pen, without making them.
 std::size_t Renderer::pen_switch_size(const RenderPen& pen, const Emitter& e) const {
     if (e.pen_known && pen == e.pen) return 0;
-    Emitter probe = e;
-    std::string bytes;
-    pen_switch(pen, probe, bytes);
-    return bytes.size();
+    RenderPen from = e.pen_known ? e.pen : RenderPen{};
+    std::size_t length = e.pen_known ? 0 : 2;  // "0;"
+    auto flag = [&](bool now, bool before, std::size_t on, std::size_t off) {
+        if (now != before) length += now ? on : off;
+    };
+    flag(pen.intense, from.intense, 2, 3);
+    flag(pen.underline, from.underline, 2, 3);
+    flag(pen.blink, from.blink, 2, 3);
+    flag(pen.reverse, from.reverse, 2, 3);
+    if (pen.fg != from.fg) length += color_params_[0][pen.fg + 1].size;
+    if (pen.bg != from.bg) length += color_params_[1][pen.bg + 1].size;
+    --length;  // the last ';'
+    return length == 1 && !e.pen_known ? 3 : 3 + length;  // CSI m alone is SGR 0
 }
 
 // Moves the terminal's cursor to (row, col) by the shortest bytes, counting
@@ -335,10 +360,8 @@ int Renderer::paint_cell(const RenderFrame& f, const Basis& basis, int row, int 
         int repeat = 0;
         while (col + repeat + 1 <= last_col && f.cells[(cell + repeat + 1) * 2] == ch && f.cells[(cell + repeat + 1) * 2 + 1] == attr)
             ++repeat;
-        std::string rep;
-        if (repeat > 0) append_csi(rep, repeat, 'b');
-        if (repeat > 0 && rep.size() < glyph.size() * static_cast<std::size_t>(repeat)) {
-            out += rep;
+        if (repeat > 0 && csi_size(repeat) < glyph.size() * static_cast<std::size_t>(repeat)) {
+            append_csi(out, repeat, 'b');
             end = col + repeat + 1;
         }
     }
@@ -415,19 +438,19 @@ void Renderer::compose(const RenderFrame& f, const Basis& basis, const uint8_t* 
     auto needs = [&](int c) { return ours[c] && !(basis.known[c] && same_cell(basis.cells, f.cells, c)); };
     int cell = 0;
     while (cell < rows * kCols) {
-        if (cell % kCols == 0 && row_settled(basis.cells, basis.known, f.cells, ours, cell / kCols)) {
+        int row = cell / kCols, col = cell % kCols;
+        if (col == 0 && row_settled(basis.cells, basis.known, f.cells, ours, row)) {
             cell += kCols;
             continue;
         }
-        if (!needs(cell)) {
-            ++cell;
+        // The next cell of this row that needs paint, or the next row.
+        int row_end = row * kCols + cols;
+        while (cell < row_end && !needs(cell)) cell += cell + 8 <= row_end && eight_clear(ours + cell) ? 8 : 1;
+        if (cell >= row_end) {
+            cell = (row + 1) * kCols;
             continue;
         }
-        int row = cell / kCols, col = cell % kCols;
-        if (col >= cols) {
-            ++cell;
-            continue;
-        }
+        col = cell - row * kCols;
         int next = 0;
         if (erase_here(f, basis, ours, row, col, e, out, &next)) {
             cell = next;
@@ -471,6 +494,10 @@ Renderer::FreshBounds Renderer::fresh_lower_bounds(const RenderFrame& f, const u
         int last_painted = -1, run = 0, blanks = 0;  // blanks: ours, since the last cell painted
         for (int col = 0; col < cols; ++col) {
             int cell = row * kCols + col;
+            if (col + 8 <= cols && eight_clear(ours + cell)) {
+                col += 7;
+                continue;
+            }
             uint8_t ch = f.cells[cell * 2], attr = f.cells[cell * 2 + 1];
             if (!ours[cell]) continue;
             if (erasable(ch, attr)) {
@@ -719,11 +746,13 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
     }
     if (!whole) {
         if (read_back_) ours.fill(1);
-        else std::memcpy(ours.data(), frame.written.data(), kRenderCells);  // nonzero: written
+        else  // marks of 0 and 1, as the word-wide tests take them
+            for (int cell = 0; cell < kRenderCells; ++cell) ours[cell] = frame.written[cell] != 0;
     }
     for (int row = 0; row < rows && !whole; ++row) {
         const uint8_t* row_ours = ours.data() + row * kCols;
         all_ours = all_ours && std::memchr(row_ours, 0, cols) == nullptr;
+        if (any_change || row_settled(last_.cells, known_.data(), frame.cells, ours.data(), row)) continue;
         for (int cell = row * kCols; cell < row * kCols + cols && !any_change; ++cell)
             any_change = ours[cell] && !(known_[cell] && same_cell(last_.cells, frame.cells, cell));
     }
@@ -755,6 +784,10 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
             continue;
         }
         for (int cell = first; cell < first + cols; ++cell) {
+            if (cell + 8 <= first + cols && eight_clear(ours.data() + cell)) {
+                cell += 7;  // eight cells at once that are not ours
+                continue;
+            }
             if (!ours[cell]) continue;
             known_[cell] = 1;
             last_.cells[cell * 2] = frame.cells[cell * 2];
