@@ -265,6 +265,7 @@ public:
                 check_signals();
                 present();
             }
+            if (ready > 0 && fds[0].revents != 0) input_seen_ready();
             if ((ready > 0 && fds[0].revents != 0) || escape_pending) input_take_key();
         }
     }
@@ -286,6 +287,7 @@ public:
             timeout_ms = static_cast<int>(std::max<int64_t>(0, kKeyEscapeMs - waited_ms));
         }
         int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout_ms);
+        if (ready > 0 && fds[0].revents != 0) input_seen_ready();
         if (ready > 0 && (fds[1].revents & POLLIN)) {
             signals_drain();
             check_signals();
@@ -605,6 +607,11 @@ private:
     }
 
     bool holding() const { return decoder_ && decoder_->holding(); }
+
+    // A wait found bytes to read: the next look reads them, however soon
+    // after the input was last found empty (else the run would spin in
+    // its wait until that mark is a millisecond old).
+    void input_seen_ready() { input_quiet_ns_ = INT64_MIN / 2; }
 
     // Reads one byte if one has arrived, without blocking. A line feed
     // from a pipe or file is Enter (a terminal sends CR for Enter).
