@@ -387,7 +387,7 @@ bool Renderer::erase_here(const RenderFrame& f, const Basis& basis, const uint8_
     auto covers = [&](int c) {
         uint8_t c_ch = f.cells[c * 2], c_attr = f.cells[c * 2 + 1];
         bool ours_or_known = ours[c] || (basis.known[c] && same_cell(basis.cells, f.cells, c));
-        return ours_or_known && erasable(c_ch, c_attr) && pen_for(c_attr) == pen;
+        return ours_or_known && erasable(c_ch, c_attr) && (c_attr == attr || pen_for(c_attr) == pen);
     };
     auto needs = [&](int c) { return ours[c] && !(basis.known[c] && same_cell(basis.cells, f.cells, c)); };
 
@@ -433,12 +433,13 @@ bool Renderer::erase_here(const RenderFrame& f, const Basis& basis, const uint8_
 // Paints every cell of the clip that is ours and not known to show what the
 // frame has, with the cheapest moves, erases and repeats.
 void Renderer::compose(const RenderFrame& f, const Basis& basis, const uint8_t* ours, Emitter& e,
-                       std::string& out) const {
+                       std::string& out, std::size_t limit) const {
     int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
     auto needs = [&](int c) { return ours[c] && !(basis.known[c] && same_cell(basis.cells, f.cells, c)); };
     int cell = 0;
     while (cell < rows * kCols) {
         int row = cell / kCols, col = cell % kCols;
+        if (col == 0 && out.size() >= limit) return;
         if (col == 0 && row_settled(basis.cells, basis.known, f.cells, ours, row)) {
             cell += kCols;
             continue;
@@ -522,7 +523,8 @@ Renderer::FreshBounds Renderer::fresh_lower_bounds(const RenderFrame& f, const u
             }
             blanks_painted += blanks_owed;
             blanks_owed = 0;
-            if (last_attr < 0 || !(pen_for(attr) == pen_for(static_cast<uint8_t>(last_attr)))) painted += 3;
+            if (attr != last_attr && (last_attr < 0 || !(pen_for(attr) == pen_for(static_cast<uint8_t>(last_attr)))))
+                painted += 3;
             first_row = false;
             last_attr = attr;
             last_painted = col;
@@ -593,7 +595,7 @@ void Renderer::try_fresh(const RenderFrame& frame, const uint8_t* ours, bool all
         static const std::array<uint8_t, kRenderCells> kNone{};
         Emitter fresh;
         std::string repaint;
-        compose(frame, {frame.cells, kNone.data()}, ours, fresh, repaint);
+        compose(frame, {frame.cells, kNone.data()}, ours, fresh, repaint, best.size());
         if (repaint.size() < best.size()) best.swap(repaint), best_emitter = fresh;
     }
     // CSI H, a pen and CSI J (9 bytes at least) come before the paint, and
@@ -618,7 +620,7 @@ void Renderer::try_fresh(const RenderFrame& frame, const uint8_t* ours, bool all
     clear.at_row = clear.at_col = 0;
     pen_switch(pen_for(static_cast<uint8_t>(blank_attr)), clear, bytes);
     bytes += "\x1b[J";
-    compose(frame, {cleared, kAll.data()}, ours, clear, bytes);
+    compose(frame, {cleared, kAll.data()}, ours, clear, bytes, best.size());
     if (bytes.size() < best.size()) best.swap(bytes), best_emitter = clear;
 }
 
@@ -632,7 +634,7 @@ void Renderer::try_erased_rows(const RenderFrame& f, const uint8_t* ours, std::s
     std::string bytes;
     erase_rows_first(f, ours, cells, known.data(), e, bytes);
     if (bytes.empty()) return;
-    compose(f, {cells, known.data()}, ours, e, bytes);
+    compose(f, {cells, known.data()}, ours, e, bytes, best.size());
     if (bytes.size() < best.size()) best.swap(bytes), best_emitter = e;
 }
 
@@ -676,7 +678,7 @@ void Renderer::try_shifts(const RenderFrame& f, const uint8_t* ours, const std::
     if (region_top != 0 || region_bottom != rows_ - 1) bytes += "\x1b[r";
     e.at_row = e.at_col = -1;  // setting a region or margins moves the cursor
     erase_rows_first(f, ours, cells, known.data(), e, bytes);
-    compose(f, {cells, known.data()}, ours, e, bytes);
+    compose(f, {cells, known.data()}, ours, e, bytes, best.size());
     if (bytes.size() < best.size()) best.swap(bytes), best_emitter = e;
 }
 

@@ -45,8 +45,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 constexpr int kRenderCells = 2000;
@@ -96,8 +99,10 @@ RenderGlyphs render_glyphs_utf8();
 struct RenderPen {
     int fg = -1, bg = -1;  // PC colour 0-15; -1 = terminal default / unknown
     bool blink = false, intense = false, underline = false, reverse = false;
-    bool operator==(const RenderPen&) const = default;
+    // Compared for every cell a frame paints: all twelve bytes at once.
+    bool operator==(const RenderPen& other) const { return std::memcmp(this, &other, sizeof other) == 0; }
 };
+static_assert(std::has_unique_object_representations_v<RenderPen>, "RenderPen compares as bytes: no padding");
 
 class Renderer {
 public:
@@ -152,7 +157,10 @@ private:
         const uint8_t* known;  // 2000 marks
     };
 
-    void compose(const RenderFrame& f, const Basis& basis, const uint8_t* ours, Emitter& e, std::string& out) const;
+    // limit: a candidate that reaches this many bytes has lost; its
+    // composing stops at the next row.
+    void compose(const RenderFrame& f, const Basis& basis, const uint8_t* ours, Emitter& e, std::string& out,
+                 std::size_t limit = SIZE_MAX) const;
     bool erase_here(const RenderFrame& f, const Basis& basis, const uint8_t* ours, int row, int col, Emitter& e,
                     std::string& out, int* next) const;
     void move_to(const RenderFrame& f, const Basis& basis, int row, int col, const RenderPen& next_pen, Emitter& e,
