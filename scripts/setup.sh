@@ -13,6 +13,7 @@ packages=(
   libbenchmark-dev                   # benchmarks
   libvterm-dev                       # the console host's inner terminal; tests replay output through it
   tmux python3                       # real-terminal tests
+  strace                             # counts a wait's poll() calls in a real-terminal test
   clang libclang-rt-14-dev           # fuzz targets (libFuzzer)
   bash dash zsh fish                 # shell integration tests
   hyperfine                          # whole-program timings

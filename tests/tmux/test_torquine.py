@@ -1,13 +1,23 @@
 """torquine in a real terminal: arrows and Enter, Ctrl+C as the menu's own
-key, a click sent as an xterm SGR mouse report, and a hot key that hands
-the terminal to a child program and gets the menu back.
+key, a click sent as an xterm SGR mouse report, a hot key that hands
+the terminal to a child program and gets the menu back, and a key that
+comes just after a clock frame read without spinning through poll().
 
 The saver's start after about 263 s does not fit this file's time budget;
 it is tested on the virtual machine (tests/menu)."""
 
+import fcntl
 import os
+import pty
+import select
 import shlex
+import shutil
+import struct
+import subprocess
+import tempfile
+import termios
 import time
+import unittest
 
 import harness
 
@@ -138,6 +148,51 @@ class TorquineTest(harness.PaneTest):
         pane.wait_text("Three")
         pane.send_keys("Escape")
         self.assertEqual(pane.wait_done(), 0)
+
+
+def polls_after_a_key_sent_at_a_frame(trace_path):
+    """Runs the menu under strace on a pty of its own, sends Esc the moment
+    a clock frame arrives (the wait has just found the input empty) and
+    answers how many of its poll() calls found input waiting."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execvp("strace", ["strace", "-qq", "-e", "trace=poll", "-o", trace_path,
+                             harness.program_path("torquine"), *MENU])
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    start, sent = time.time(), False
+    while time.time() - start < 20:
+        ready, _, _ = select.select([fd], [], [], 1)
+        if not ready:
+            continue
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:
+            break
+        if not sent and time.time() - start > 1.5 and len(chunk) < 16:  # a spinner frame
+            os.write(fd, b"\x1b")
+            sent = True
+    os.waitpid(pid, 0)
+    os.close(fd)
+    with open(trace_path) as f:
+        return f.read().count("revents=POLLIN")
+
+
+class KeyWaitTest(unittest.TestCase):
+    def test_a_key_right_after_a_frame_is_read_without_spinning(self):
+        if shutil.which("strace") is None:
+            self.skipTest("strace is not installed")
+        if subprocess.run(["strace", "-qq", "-o", "/dev/null", "true"]).returncode != 0:
+            self.skipTest("strace cannot trace here")
+        trace = os.path.join(self.tmp, "polls")
+        for attempt in range(3):
+            # The wait's poll that wakes for the key, and the look that reads it.
+            self.assertLessEqual(polls_after_a_key_sent_at_a_frame(trace), 3, "attempt %d" % attempt)
+
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp()
+
+    def tearDown(self):
+        shutil.rmtree(self.tmp, ignore_errors=True)
 
 
 if __name__ == "__main__":
