@@ -81,6 +81,12 @@ std::size_t cursor_to_size(int row, int col) {
     return static_cast<std::size_t>(3 + (row != 0 || col != 0 ? digits(row + 1) : 0) + (col != 0 ? 1 + digits(col + 1) : 0));
 }
 
+// The fewest bytes of a run of equal cells: one a cell, or the first and a
+// REP, which says how many more times (CSI b for one, CSI n b for more).
+std::size_t run_cost(int length) {
+    return static_cast<std::size_t>(std::min(length, 1 + 3 + (length == 2 ? 0 : digits(length - 1))));
+}
+
 // One SGR colour parameter group; base is 30 (foreground) or 40 (background).
 void append_color(std::string& out, ColorDepth depth, int color, int base) {
     if (color < 0) {
@@ -472,27 +478,28 @@ void Renderer::compose(const RenderFrame& f, const Basis& basis, const uint8_t* 
     }
 }
 
-// The fewest bytes each fresh candidate can take, as compose() moves and
-// paints: a diff no longer than one cannot lose to it. Every non-blank cell
-// that is ours is painted: each run of equal cells takes a byte a cell or a
-// REP; a gap of g cells between two cells of a row g bytes or a CSI C;
-// reaching a row a CR LF (the first row: a CUP), and its first cell past
-// column 0 a cursor move besides; the first pen and each change of pen
-// between cells painted one after the other at least CSI m. A repaint
-// knows no cell, so its blanks that are ours need paint too where something
-// is painted after them (else one erase to the end of the screen may take
-// them all): a run of them takes spaces or an erase, and where it sits
-// between two cells of a row, an erase leaves a cursor move to make.
-Renderer::FreshBounds Renderer::fresh_lower_bounds(const RenderFrame& f, const uint8_t* ours) const {
+std::size_t Renderer::repaint_lower_bound(const RenderFrame& frame) const {
+    std::array<uint8_t, kRenderCells> ours{};
+    for (int cell = 0; cell < kRenderCells; ++cell) ours[cell] = frame.written[cell] != 0;
+    return repaint_lower_bound(frame, ours.data());
+}
+
+// The fewest bytes the clear-and-paint candidate can take, as compose()
+// moves and paints after the clear: a diff no longer than this cannot lose
+// to it. Every non-blank cell that is ours is painted: each run of equal
+// cells takes a byte a cell or a REP; a gap of g cells between two cells of
+// a row g bytes or a CSI C; reaching a row a CR LF (the first row: a CUP),
+// and its first cell past column 0 a cursor move besides; the first pen and
+// each change of pen between cells painted one after the other CSI m at
+// least.
+std::size_t Renderer::clear_and_paint_lower_bound(const RenderFrame& f, const uint8_t* ours) const {
     int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
     auto gap_cost = [&](int gap) { return std::min(gap, gap == 1 ? 3 : 3 + digits(gap)); };
-    // A REP says how many more times: CSI b for one, CSI n b for more.
-    auto run_cost = [&](int length) { return std::min(length, 1 + 3 + (length == 2 ? 0 : digits(length - 1))); };
-    std::size_t painted = 0, blanks_painted = 0, blanks_owed = 0;
+    std::size_t painted = 0;
     bool first_row = true;
     int last_attr = -1;
     for (int row = 0; row < rows; ++row) {
-        int last_painted = -1, run = 0, blanks = 0;  // blanks: ours, since the last cell painted
+        int last_painted = -1, run = 0;
         for (int col = 0; col < cols; ++col) {
             int cell = row * kCols + col;
             if (col + 8 <= cols && eight_clear(ours + cell)) {
@@ -500,41 +507,94 @@ Renderer::FreshBounds Renderer::fresh_lower_bounds(const RenderFrame& f, const u
                 continue;
             }
             uint8_t ch = f.cells[cell * 2], attr = f.cells[cell * 2 + 1];
-            if (!ours[cell]) continue;
-            if (erasable(ch, attr)) {
-                ++blanks;
-                continue;
-            }
+            if (!ours[cell] || erasable(ch, attr)) continue;
             bool repeats = last_painted == col - 1 && col > 0 && f.cells[cell * 2 - 2] == ch && f.cells[cell * 2 - 1] == attr;
             if (repeats) {
                 ++run;
                 last_painted = col;
                 continue;
             }
-            painted += static_cast<std::size_t>(run_cost(run));
-            if (last_painted >= 0) {
-                int gap = col - last_painted - 1;
-                painted += static_cast<std::size_t>(gap_cost(gap));
-                if (blanks > 0 && blanks == gap)
-                    blanks_painted += static_cast<std::size_t>(std::min(gap, 3 + gap_cost(gap)) - gap_cost(gap));
-            } else {
-                painted += first_row ? 3 : col == 0 ? 2 : 4;
-                blanks_owed += static_cast<std::size_t>(std::min(blanks, 3));
-            }
-            blanks_painted += blanks_owed;
-            blanks_owed = 0;
+            painted += run_cost(run);
+            if (last_painted >= 0) painted += static_cast<std::size_t>(gap_cost(col - last_painted - 1));
+            else painted += first_row ? 3 : col == 0 ? 2 : 4;
             if (attr != last_attr && (last_attr < 0 || !(pen_for(attr) == pen_for(static_cast<uint8_t>(last_attr)))))
                 painted += 3;
             first_row = false;
             last_attr = attr;
             last_painted = col;
             run = 1;
-            blanks = 0;
         }
-        painted += static_cast<std::size_t>(run_cost(run));
-        blanks_owed += static_cast<std::size_t>(std::min(blanks, 3));
+        painted += run_cost(run);
     }
-    return {painted + blanks_painted, painted};
+    return painted;
+}
+
+// The fewest bytes a repaint can take, as compose() makes it knowing no
+// cell, cursor or pen. Every cell that is ours needs paint, and nothing can
+// paint or erase through a cell that is not, so each stretch of ours cells
+// in a row is entered with a cursor move of its own: a CUP (the first, and
+// the first of a row past column 0), a CR LF (a row's first at column 0), or
+// a CSI C from the stretch before. In a stretch, each run of equal cells
+// takes a byte a cell or a REP; blanks before a painted cell take spaces,
+// or an erase and a move past them (6 bytes at least); blanks at a
+// stretch's end spaces or an erase, counted once something is painted after
+// them (else one erase to the end of the screen may take them all). The
+// first pen and each change of pen between painted cells take CSI m at least.
+std::size_t Renderer::repaint_lower_bound(const RenderFrame& f, const uint8_t* ours) const {
+    int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
+    // The last cell that is ours and no blank: an erase to the end of the
+    // screen started before it cannot be.
+    int last_painted = -1;
+    for (int cell = rows * kCols - 1; cell >= 0 && last_painted < 0; --cell)
+        if (ours[cell] && cell % kCols < cols && !erasable(f.cells[cell * 2], f.cells[cell * 2 + 1])) last_painted = cell;
+    std::size_t bytes = 0, owed = 0;
+    bool first = true, row_before_ends_ours = false;
+    int last_attr = -1;
+    for (int row = 0; row < rows; ++row) {
+        int first_cell = row * kCols, stretch_end = -1;  // end of the row's stretch before, -1: none yet
+        for (int col = 0; col < cols;) {
+            if (col + 8 <= cols && eight_clear(ours + first_cell + col)) {
+                col += 8;
+                continue;
+            }
+            if (!ours[first_cell + col]) {
+                ++col;
+                continue;
+            }
+            int end = col;
+            while (end < cols && ours[first_cell + end]) ++end;
+            std::size_t entry = 0;
+            if (first) entry = cursor_to_size(row, col);
+            else if (stretch_end >= 0) entry = std::min(csi_size(col - stretch_end), cursor_to_size(row, col));
+            else if (col > 0) entry = cursor_to_size(row, col);
+            // A row's first stretch at column 0 goes on from the row before
+            // when that ended in ours cells: an erase there may have taken it.
+            else if (!row_before_ends_ours || first_cell <= last_painted) entry = 2;
+            if (entry > 0) bytes += entry + owed, owed = 0;
+            first = false;
+            for (int c = col; c < end;) {
+                const uint8_t* at = f.cells + (first_cell + c) * 2;
+                int run = 1;
+                if (erasable(at[0], at[1])) {
+                    while (c + run < end && erasable(at[run * 2], at[run * 2 + 1])) ++run;
+                    if (c + run < end) bytes += std::min<std::size_t>(run_cost(run), 6);
+                    else owed += std::min<std::size_t>(run_cost(run), 3);
+                } else {
+                    while (c + run < end && at[run * 2] == at[0] && at[run * 2 + 1] == at[1]) ++run;
+                    bytes += run_cost(run) + owed, owed = 0;
+                    uint8_t attr = at[1];
+                    if (attr != last_attr && (last_attr < 0 || !(pen_for(attr) == pen_for(static_cast<uint8_t>(last_attr)))))
+                        bytes += 3;
+                    last_attr = attr;
+                }
+                c += run;
+            }
+            stretch_end = end;
+            col = end;
+        }
+        row_before_ends_ours = cols > 0 && ours[first_cell + cols - 1];
+    }
+    return bytes;
 }
 
 // Erases rows before they are painted, where that is shorter: a row whose
@@ -586,12 +646,11 @@ void Renderer::erase_rows_first(const RenderFrame& f, const uint8_t* ours, uint8
 // where it could be shorter than the best so far, and kept where it is.
 void Renderer::try_fresh(const RenderFrame& frame, const uint8_t* ours, bool all_ours, std::string& best,
                          Emitter& best_emitter) const {
-    FreshBounds bounds = fresh_lower_bounds(frame, ours);
     // Where no cell is known and the cursor and pen are not either, the
     // diff already is a repaint.
     bool diff_is_repaint = std::memchr(known_.data(), 1, kRenderCells) == nullptr && !emitter_.pen_known &&
                            emitter_.at_row < 0;
-    if (!diff_is_repaint && best.size() > bounds.repaint) {
+    if (!diff_is_repaint && best.size() > repaint_lower_bound(frame, ours)) {
         static const std::array<uint8_t, kRenderCells> kNone{};
         Emitter fresh;
         std::string repaint;
@@ -601,7 +660,8 @@ void Renderer::try_fresh(const RenderFrame& frame, const uint8_t* ours, bool all
     // CSI H, a pen and CSI J (9 bytes at least) come before the paint, and
     // leave it at the first row with a pen: 6 of the bound's bytes it may
     // not need.
-    if (!all_ours || rows_ > kRows || cols_ != kCols || best.size() <= bounds.clear_and_paint + 3) return;
+    if (!all_ours || rows_ > kRows || cols_ != kCols || best.size() <= clear_and_paint_lower_bound(frame, ours) + 3)
+        return;
     int counts[256] = {};
     for (int cell = 0; cell < kRenderCells; ++cell)
         if (erasable(frame.cells[cell * 2], frame.cells[cell * 2 + 1])) ++counts[frame.cells[cell * 2 + 1]];

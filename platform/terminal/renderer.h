@@ -144,6 +144,11 @@ public:
     // The same bytes, the renderer's state untouched (for a signal path).
     void finish_bytes(const RenderFrame& frame, std::string& out) const;
 
+    // The fewest bytes a repaint of the frame's written cells can take on
+    // this terminal: a frame's diff no longer than this is sent without a
+    // repaint being composed to weigh against it.
+    std::size_t repaint_lower_bound(const RenderFrame& frame) const;
+
 private:
     // Where the terminal's cursor and pen are while a frame is composed.
     struct Emitter {
@@ -175,10 +180,8 @@ private:
     RenderPen compute_pen(uint8_t attr) const;
     void refresh_pens();
     bool erasable(uint8_t ch, uint8_t attr) const;
-    struct FreshBounds {
-        std::size_t repaint, clear_and_paint;
-    };
-    FreshBounds fresh_lower_bounds(const RenderFrame& f, const uint8_t* ours) const;
+    std::size_t repaint_lower_bound(const RenderFrame& f, const uint8_t* ours) const;
+    std::size_t clear_and_paint_lower_bound(const RenderFrame& f, const uint8_t* ours) const;
     void try_fresh(const RenderFrame& frame, const uint8_t* ours, bool all_ours, std::string& best,
                    Emitter& best_emitter) const;
     void erase_rows_first(const RenderFrame& f, const uint8_t* ours, uint8_t* cells, uint8_t* known, Emitter& e,

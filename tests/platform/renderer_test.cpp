@@ -395,6 +395,95 @@ TEST(Renderer, RandomFramesInEverySchemeShowWhatWasWrittenAndKeepTheRest) {
     }
 }
 
+// A repaint is composed only where the diff is longer than the fewest
+// bytes a repaint can take. That bound must never pass the repaint itself
+// (the frame could then cost more than a repaint), and must be close to it
+// where a marquee changes every cell it owns (else every such frame is
+// composed twice).
+RenderFrame marquee_frame(int step) {
+    RenderFrame f = blank_frame();
+    f.written.fill(0);
+    const char text[] = "Benchmark message  around the edge ";
+    auto put = [&](int row, int col, int k) {
+        f.cells[(row * 80 + col) * 2] = static_cast<uint8_t>(text[(k + step) % (sizeof text - 1)]);
+        f.written[row * 80 + col] = 1;
+    };
+    for (int col = 0; col < 80; ++col) put(0, col, col), put(24, col, 200 - col);
+    for (int row = 1; row < 24; ++row) put(row, 0, 300 - row), put(row, 79, 80 + row);
+    return f;
+}
+
+// Stretches of written cells between cells the program never wrote: few
+// symbols, runs, blanks at either end of a stretch.
+RenderFrame stretches_frame(std::mt19937& rng) {
+    const uint8_t chars[] = {' ', ' ', 0, 'x', 'x', 'y', 0xDB};
+    const uint8_t attrs[] = {0x07, 0x07, 0x17, 0x70, 0x87, 0x01, 0x00};
+    RenderFrame f = blank_frame();
+    f.written.fill(0);
+    bool few_colours = rng() % 2;
+    for (int cell = 0; cell < 2000;) {
+        int length = 1 + static_cast<int>(rng() % (rng() % 2 ? 6 : 90));
+        bool written = rng() % 2;
+        for (int at = cell; at < std::min(2000, cell + length); ++at) {
+            f.written[at] = written;
+            f.cells[at * 2] = chars[rng() % sizeof chars];
+            f.cells[at * 2 + 1] = attrs[rng() % (few_colours ? 2 : sizeof attrs)];
+        }
+        cell += length;
+    }
+    return f;
+}
+
+// A few short stretches in the colours shown as the terminal's own, where
+// a repaint wastes no byte on its pen: a bound a byte too high shows.
+RenderFrame sparse_frame(std::mt19937& rng) {
+    const uint8_t chars[] = {' ', ' ', 'x', 'x', 'y'};
+    RenderFrame f = blank_frame();
+    f.written.fill(0);
+    for (int stretch = 1 + static_cast<int>(rng() % 4); stretch > 0; --stretch) {
+        int start = static_cast<int>(rng() % 2000), length = 1 + static_cast<int>(rng() % (rng() % 3 ? 8 : 130));
+        for (int cell = start; cell < std::min(2000, start + length); ++cell) {
+            f.written[cell] = 1;
+            f.cells[cell * 2] = chars[rng() % sizeof chars];
+        }
+    }
+    return f;
+}
+
+TEST(Renderer, TheRepaintBoundNeverPassesTheRepaintAndIsCloseForAMarquee) {
+    std::mt19937 rng(99);
+    const int sizes[][2] = {{25, 80}, {24, 70}, {30, 100}};
+    for (const Scheme& s : kSchemes) {
+        for (const auto& size : sizes) {
+            std::string where = std::string(s.name) + ", " + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+            for (int k = 0; k < 400; ++k) {
+                RenderFrame f = k % 4 == 0 ? marquee_frame(k) : k % 4 == 1 ? random_frame(rng)
+                              : k % 4 == 2 ? stretches_frame(rng) : sparse_frame(rng);
+                if (k % 4 == 1)
+                    for (auto& mark : f.written) mark = rng() % 3 != 0;
+                f.mono = s.mono;
+                f.cursor_start = 0x20;  // hidden: the repaint ends in CSI ? 25 l alone
+                Renderer painter(s.caps), fresh(s.caps);
+                painter.resize(size[0], size[1]);
+                fresh.resize(size[0], size[1]);
+                if (k % 4 == 3) painter.show_as_default(0x07), fresh.show_as_default(0x07);
+                std::string repaint;
+                painter.render(f, repaint);
+                ASSERT_EQ(repaint.substr(repaint.size() - 6), "\x1b[?25l");
+                repaint.resize(repaint.size() - 6);
+                std::size_t bound = fresh.repaint_lower_bound(f);
+                std::string at = where + ", frame " + std::to_string(k);
+                ASSERT_LE(bound, repaint.size()) << at;
+                // A marquee's moves and characters are counted exactly: what
+                // the bound leaves out is most of the first pen.
+                if (k % 4 == 0 && size[1] == 80 && !s.mono && s.caps.depth == ColorDepth::kAnsi16) {
+                    ASSERT_GE(bound + 10, repaint.size()) << at;
+                }
+            }
+        }
+    }
+}
+
 TEST(Renderer, EachChoiceIsTakenWhereItIsCheapest) {
     RenderCaps caps{ColorDepth::kAnsi16, true, true, true, true, true, false};
     const struct Case {
