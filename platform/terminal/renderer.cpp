@@ -22,10 +22,12 @@
 #include "platform/terminal/column_shift.h"
 #include "platform/terminal/paint_estimate.h"
 #include "platform/terminal/row_band.h"
+#include "platform/terminal/sequence_size.h"
+
+using namespace render_size;
 
 namespace {
 
-constexpr int kRows = 25, kCols = 80;
 // Longest run of unchanged cells worth rewriting instead of moving over it.
 constexpr int kMaxGap = 12;
 // A diff shorter than this cannot lose to a repaint of the whole screen:
@@ -69,24 +71,6 @@ void cursor_to(std::string& out, int row, int col) {
     out += 'H';
 }
 
-int digits(int value) {
-    int count = 1;
-    while (value >= 10) value /= 10, ++count;
-    return count;
-}
-
-// The sizes of what append_csi and cursor_to append.
-std::size_t csi_size(int n) { return static_cast<std::size_t>(3 + (n != 1 ? digits(n) : 0)); }
-std::size_t cursor_to_size(int row, int col) {
-    return static_cast<std::size_t>(3 + (row != 0 || col != 0 ? digits(row + 1) : 0) + (col != 0 ? 1 + digits(col + 1) : 0));
-}
-
-// The fewest bytes of a run of equal cells: one a cell, or the first and a
-// REP, which says how many more times (CSI b for one, CSI n b for more).
-std::size_t run_cost(int length) {
-    return static_cast<std::size_t>(std::min(length, 1 + 3 + (length == 2 ? 0 : digits(length - 1))));
-}
-
 // One SGR colour parameter group; base is 30 (foreground) or 40 (background).
 void append_color(std::string& out, ColorDepth depth, int color, int base) {
     if (color < 0) {
@@ -121,13 +105,6 @@ bool same_cursor(const RenderFrame& a, const RenderFrame& b) {
 
 bool same_cell(const uint8_t* a, const uint8_t* b, int cell) {
     return a[cell * 2] == b[cell * 2] && a[cell * 2 + 1] == b[cell * 2 + 1];
-}
-
-// Are the eight marks from `marks` on all clear?
-bool eight_clear(const uint8_t* marks) {
-    uint64_t word;
-    std::memcpy(&word, marks, 8);
-    return word == 0;
 }
 
 // Is any of the count marks (0 or 1 each, count a multiple of 8) set in
@@ -476,125 +453,6 @@ void Renderer::compose(const RenderFrame& f, const Basis& basis, const uint8_t* 
         while (last_col > col && !needs(row * kCols + last_col)) --last_col;
         cell = row * kCols + paint_cell(f, basis, row, col, last_col, e, out);
     }
-}
-
-std::size_t Renderer::repaint_lower_bound(const RenderFrame& frame) const {
-    std::array<uint8_t, kRenderCells> ours{};
-    for (int cell = 0; cell < kRenderCells; ++cell) ours[cell] = frame.written[cell] != 0;
-    return repaint_lower_bound(frame, ours.data());
-}
-
-// The fewest bytes the clear-and-paint candidate can take, as compose()
-// moves and paints after the clear: a diff no longer than this cannot lose
-// to it. Every non-blank cell that is ours is painted: each run of equal
-// cells takes a byte a cell or a REP; a gap of g cells between two cells of
-// a row g bytes or a CSI C; reaching a row a CR LF (the first row: a CUP),
-// and its first cell past column 0 a cursor move besides; the first pen and
-// each change of pen between cells painted one after the other CSI m at
-// least.
-std::size_t Renderer::clear_and_paint_lower_bound(const RenderFrame& f, const uint8_t* ours) const {
-    int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
-    auto gap_cost = [&](int gap) { return std::min(gap, gap == 1 ? 3 : 3 + digits(gap)); };
-    std::size_t painted = 0;
-    bool first_row = true;
-    int last_attr = -1;
-    for (int row = 0; row < rows; ++row) {
-        int last_painted = -1, run = 0;
-        for (int col = 0; col < cols; ++col) {
-            int cell = row * kCols + col;
-            if (col + 8 <= cols && eight_clear(ours + cell)) {
-                col += 7;
-                continue;
-            }
-            uint8_t ch = f.cells[cell * 2], attr = f.cells[cell * 2 + 1];
-            if (!ours[cell] || erasable(ch, attr)) continue;
-            bool repeats = last_painted == col - 1 && col > 0 && f.cells[cell * 2 - 2] == ch && f.cells[cell * 2 - 1] == attr;
-            if (repeats) {
-                ++run;
-                last_painted = col;
-                continue;
-            }
-            painted += run_cost(run);
-            if (last_painted >= 0) painted += static_cast<std::size_t>(gap_cost(col - last_painted - 1));
-            else painted += first_row ? 3 : col == 0 ? 2 : 4;
-            if (attr != last_attr && (last_attr < 0 || !(pen_for(attr) == pen_for(static_cast<uint8_t>(last_attr)))))
-                painted += 3;
-            first_row = false;
-            last_attr = attr;
-            last_painted = col;
-            run = 1;
-        }
-        painted += run_cost(run);
-    }
-    return painted;
-}
-
-// The fewest bytes a repaint can take, as compose() makes it knowing no
-// cell, cursor or pen. Every cell that is ours needs paint, and nothing can
-// paint or erase through a cell that is not, so each stretch of ours cells
-// in a row is entered with a cursor move of its own: a CUP (the first, and
-// the first of a row past column 0), a CR LF (a row's first at column 0), or
-// a CSI C from the stretch before. In a stretch, each run of equal cells
-// takes a byte a cell or a REP; blanks before a painted cell take spaces,
-// or an erase and a move past them (6 bytes at least); blanks at a
-// stretch's end spaces or an erase, counted once something is painted after
-// them (else one erase to the end of the screen may take them all). The
-// first pen and each change of pen between painted cells take CSI m at least.
-std::size_t Renderer::repaint_lower_bound(const RenderFrame& f, const uint8_t* ours) const {
-    int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
-    // The last cell that is ours and no blank: an erase to the end of the
-    // screen started before it cannot be.
-    int last_painted = -1;
-    for (int cell = rows * kCols - 1; cell >= 0 && last_painted < 0; --cell)
-        if (ours[cell] && cell % kCols < cols && !erasable(f.cells[cell * 2], f.cells[cell * 2 + 1])) last_painted = cell;
-    std::size_t bytes = 0, owed = 0;
-    bool first = true, row_before_ends_ours = false;
-    int last_attr = -1;
-    for (int row = 0; row < rows; ++row) {
-        int first_cell = row * kCols, stretch_end = -1;  // end of the row's stretch before, -1: none yet
-        for (int col = 0; col < cols;) {
-            if (col + 8 <= cols && eight_clear(ours + first_cell + col)) {
-                col += 8;
-                continue;
-            }
-            if (!ours[first_cell + col]) {
-                ++col;
-                continue;
-            }
-            int end = col;
-            while (end < cols && ours[first_cell + end]) ++end;
-            std::size_t entry = 0;
-            if (first) entry = cursor_to_size(row, col);
-            else if (stretch_end >= 0) entry = std::min(csi_size(col - stretch_end), cursor_to_size(row, col));
-            else if (col > 0) entry = cursor_to_size(row, col);
-            // A row's first stretch at column 0 goes on from the row before
-            // when that ended in ours cells: an erase there may have taken it.
-            else if (!row_before_ends_ours || first_cell <= last_painted) entry = 2;
-            if (entry > 0) bytes += entry + owed, owed = 0;
-            first = false;
-            for (int c = col; c < end;) {
-                const uint8_t* at = f.cells + (first_cell + c) * 2;
-                int run = 1;
-                if (erasable(at[0], at[1])) {
-                    while (c + run < end && erasable(at[run * 2], at[run * 2 + 1])) ++run;
-                    if (c + run < end) bytes += std::min<std::size_t>(run_cost(run), 6);
-                    else owed += std::min<std::size_t>(run_cost(run), 3);
-                } else {
-                    while (c + run < end && at[run * 2] == at[0] && at[run * 2 + 1] == at[1]) ++run;
-                    bytes += run_cost(run) + owed, owed = 0;
-                    uint8_t attr = at[1];
-                    if (attr != last_attr && (last_attr < 0 || !(pen_for(attr) == pen_for(static_cast<uint8_t>(last_attr)))))
-                        bytes += 3;
-                    last_attr = attr;
-                }
-                c += run;
-            }
-            stretch_end = end;
-            col = end;
-        }
-        row_before_ends_ours = cols > 0 && ours[first_cell + cols - 1];
-    }
-    return bytes;
 }
 
 // Erases rows before they are painted, where that is shorter: a row whose

@@ -1,0 +1,42 @@
+// Sizes the renderer weighs its choices by: of the sequences it sends,
+// worked out without making them, and tests of its cell marks (0 or 1 a
+// cell) eight at a time.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace render_size {
+
+constexpr int kRows = 25, kCols = 80;
+
+inline int digits(int value) {
+    int count = 1;
+    while (value >= 10) value /= 10, ++count;
+    return count;
+}
+
+// CSI with one number (left out when it is the default 1) and a final byte.
+inline std::size_t csi_size(int n) { return static_cast<std::size_t>(3 + (n != 1 ? digits(n) : 0)); }
+
+// CUP to a 0-based row and column (CSI H for the top-left corner).
+inline std::size_t cursor_to_size(int row, int col) {
+    return static_cast<std::size_t>(3 + (row != 0 || col != 0 ? digits(row + 1) : 0) + (col != 0 ? 1 + digits(col + 1) : 0));
+}
+
+// The fewest bytes of a run of equal cells: one a cell, or the first and a
+// REP, which says how many more times (CSI b for one, CSI n b for more).
+inline std::size_t run_cost(int length) {
+    return static_cast<std::size_t>(std::min(length, 1 + 3 + (length == 2 ? 0 : digits(length - 1))));
+}
+
+// Are the eight marks from `marks` on all clear?
+inline bool eight_clear(const uint8_t* marks) {
+    uint64_t word;
+    std::memcpy(&word, marks, 8);
+    return word == 0;
+}
+
+}  // namespace render_size
