@@ -8,8 +8,6 @@
 
 namespace {
 
-PcState* g_pc = nullptr;
-
 // The BIOS tick counter runs at 1193180 / 65536 Hz and wraps at midnight.
 constexpr uint64_t kTicksPerDay = 0x1800B0;
 
@@ -25,9 +23,11 @@ VideoSegment::~VideoSegment() {
     if (bytes_) ::munmap(bytes_, kSegmentBytes);
 }
 
-PcState& pc() {
-    if (!g_pc) g_pc = new PcState();  // lives until the process ends
-    return *g_pc;
+PcState* pc_detail::instance = nullptr;
+
+PcState& pc_detail::make() {
+    instance = new PcState();  // lives until the process ends
+    return *instance;
 }
 
 bool& pc_ask_terminal() {
@@ -44,12 +44,12 @@ void pc_reset(uint8_t mode) {
     std::unique_ptr<Backend> backend = std::move(pc().backend);
     std::string name = pc().program_name;
     bool is_virtual = pc().virtual_machine;
-    *g_pc = PcState();  // fresh segments: the old ones are freed, never cleared
-    g_pc->backend = std::move(backend);
-    g_pc->program_name = name;
-    g_pc->virtual_machine = is_virtual;
+    pc() = PcState();  // fresh segments: the old ones are freed, never cleared
+    pc().backend = std::move(backend);
+    pc().program_name = name;
+    pc().virtual_machine = is_virtual;
     bios_video_set_mode(mode);
-    g_pc->now_us = 0;
+    pc().now_us = 0;
 }
 
 bool pc_key_push(uint16_t word) {

@@ -65,7 +65,13 @@ struct PcState {
     std::unique_ptr<Backend> backend;
 };
 
-PcState& pc();
+// The PC of this process: made at first use, kept until the process ends.
+// Inline, as every BIOS call and every cell stored asks for it.
+namespace pc_detail {
+extern PcState* instance;
+PcState& make();
+}  // namespace pc_detail
+inline PcState& pc() { return pc_detail::instance ? *pc_detail::instance : pc_detail::make(); }
 
 // Fresh power-on state in a mode (3 or 7) with a blank screen; tests call it too.
 void pc_reset(uint8_t mode);

@@ -90,9 +90,10 @@ uint8_t* video_memory(uint16_t segment) {
 
 void video_mark_written(uint16_t segment, uint16_t offset, std::size_t bytes) {
     if (video_memory(segment) != pc_page0()) return;
+    uint8_t* marks = pc().written.data();  // once: a store through uint8_t may alias anything
     for (std::size_t i = 0; i < bytes; ++i) {
         std::size_t at = static_cast<uint16_t>(offset + i);
-        if (at < kPageBytes) pc().written[at / 2] = 1;
+        if (at < kPageBytes) marks[at / 2] = 1;
     }
 }
 

@@ -163,7 +163,7 @@ void Renderer::start(const RenderFrame& shown, bool read_back) {
     known_.fill(read_back ? 1 : 0);
     mono_ = shown.mono;
     blink_ = shown.blink;
-    refresh_pens();
+    if (mono_ != pens_mono_ || blink_ != pens_blink_) refresh_pens();  // made for these modes already
     started_ = true;
 }
 
