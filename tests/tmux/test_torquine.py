@@ -12,6 +12,7 @@ import pty
 import select
 import shlex
 import shutil
+import signal
 import struct
 import subprocess
 import tempfile
@@ -159,20 +160,25 @@ def polls_after_a_key_sent_at_a_frame(trace_path):
         os.execvp("strace", ["strace", "-qq", "-e", "trace=poll", "-o", trace_path,
                              harness.program_path("torquine"), *MENU])
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    start, sent = time.time(), False
-    while time.time() - start < 20:
+    start, sent, ended = time.time(), False, False
+    while not ended and time.time() - start < 20:
         ready, _, _ = select.select([fd], [], [], 1)
         if not ready:
             continue
         try:
             chunk = os.read(fd, 65536)
-        except OSError:
-            break
+        except OSError:  # the terminal's other side is closed: the run is ending
+            ended = True
+            continue
         if not sent and time.time() - start > 1.5 and len(chunk) < 16:  # a spinner frame
             os.write(fd, b"\x1b")
             sent = True
+    if not ended:
+        os.kill(pid, signal.SIGKILL)
     os.waitpid(pid, 0)
     os.close(fd)
+    if not ended:
+        raise AssertionError("the menu did not end on Esc within 20 s")
     with open(trace_path) as f:
         return f.read().count("revents=POLLIN")
 
