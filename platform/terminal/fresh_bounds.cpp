@@ -10,7 +10,7 @@ using namespace render_size;
 
 std::size_t Renderer::repaint_lower_bound(const RenderFrame& frame) const {
     std::array<uint8_t, kRenderCells> ours{};
-    for (int cell = 0; cell < kRenderCells; ++cell) ours[cell] = frame.written[cell] != 0;
+    written_marks(frame, ours.data());
     return repaint_lower_bound(frame, ours.data());
 }
 
@@ -47,8 +47,7 @@ std::size_t Renderer::clear_and_paint_lower_bound(const RenderFrame& f, const ui
             painted += run_cost(run);
             if (last_painted >= 0) painted += static_cast<std::size_t>(gap_cost(col - last_painted - 1));
             else painted += first_row ? 3 : col == 0 ? 2 : 4;
-            if (attr != last_attr && (last_attr < 0 || !(pen_for(attr) == pen_for(static_cast<uint8_t>(last_attr)))))
-                painted += 3;
+            if (pen_changes(attr, last_attr)) painted += 3;
             first_row = false;
             last_attr = attr;
             last_painted = col;
@@ -113,8 +112,7 @@ std::size_t Renderer::repaint_lower_bound(const RenderFrame& f, const uint8_t* o
                     while (c + run < end && at[run * 2] == at[0] && at[run * 2 + 1] == at[1]) ++run;
                     bytes += run_cost(run) + owed, owed = 0;
                     uint8_t attr = at[1];
-                    if (attr != last_attr && (last_attr < 0 || !(pen_for(attr) == pen_for(static_cast<uint8_t>(last_attr)))))
-                        bytes += 3;
+                    if (pen_changes(attr, last_attr)) bytes += 3;
                     last_attr = attr;
                 }
                 c += run;

@@ -666,8 +666,7 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
     }
     if (!whole) {
         if (read_back_) ours.fill(1);
-        else  // marks of 0 and 1, as the word-wide tests take them
-            for (int cell = 0; cell < kRenderCells; ++cell) ours[cell] = frame.written[cell] != 0;
+        else written_marks(frame, ours.data());
     }
     for (int row = 0; row < rows && !whole; ++row) {
         const uint8_t* row_ours = ours.data() + row * kCols;

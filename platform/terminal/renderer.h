@@ -177,6 +177,14 @@ private:
                    std::string& out) const;
     void pen_switch(const RenderPen& pen, Emitter& e, std::string& out) const;
     RenderPen pen_for(uint8_t attr) const { return pens_[attr]; }
+    // Does painting attr after last_attr (-1: nothing painted yet) take a pen switch?
+    bool pen_changes(uint8_t attr, int last_attr) const {
+        return attr != last_attr && (last_attr < 0 || !(pen_for(attr) == pen_for(static_cast<uint8_t>(last_attr))));
+    }
+    // The frame's write marks as 0 and 1, as the word-wide tests take them.
+    static void written_marks(const RenderFrame& frame, uint8_t* ours) {
+        for (int cell = 0; cell < kRenderCells; ++cell) ours[cell] = frame.written[cell] != 0;
+    }
     RenderPen compute_pen(uint8_t attr) const;
     void refresh_pens();
     bool erasable(uint8_t ch, uint8_t attr) const;
