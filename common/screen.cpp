@@ -10,9 +10,10 @@ VideoState g_video{};
 constexpr int kCellsPerUs = 2;
 int g_uncharged_cells = 0;
 
-uint8_t* segment_memory() {
-    uint8_t* memory = video_memory(g_video.segment);
-    return memory ? memory : video_memory(kColorSegment);  // nothing selected: colour memory regardless
+// The selected segment, ready below byte `end` (see video_memory).
+uint8_t* segment_memory(std::size_t end) {
+    uint8_t* memory = video_memory(g_video.segment, end);
+    return memory ? memory : video_memory(kColorSegment, end);  // nothing selected: colour memory regardless
 }
 
 // Byte offset of a cell, with the 8-bit row and column arithmetic of the PC.
@@ -21,7 +22,7 @@ uint16_t cell_offset(uint8_t row, uint8_t col) {
 }
 
 void store(uint16_t offset, uint8_t ch, uint8_t attr) {
-    uint8_t* memory = segment_memory();
+    uint8_t* memory = segment_memory(std::size_t{offset} + 2);
     memory[offset] = ch;
     memory[static_cast<uint16_t>(offset + 1)] = attr;
     video_mark_written(g_video.segment ? g_video.segment : kColorSegment, offset, 2);
@@ -50,7 +51,7 @@ void screen_select() {
         else if (m.page == 0 && m.mode == 7) segment = kMonoSegment;
         if (segment != 0) {
             g_video.segment = segment;
-            g_video.record.memory = video_memory(segment);
+            g_video.record.memory = video_memory(segment, kPageBytes);
             return;
         }
         if (g_video.mode_forced) return;  // no text screen even after the switch
@@ -64,7 +65,7 @@ uint8_t screen_attr_at(uint8_t row, uint8_t col) {
     uint16_t columns = static_cast<uint16_t>(bda[0x4A] | bda[0x4B] << 8);
     uint16_t offset = static_cast<uint16_t>((row * columns + col) * 2 + 1);
     uint16_t segment = (bda[0x87] & 0x02) ? kMonoSegment : kColorSegment;
-    return video_memory(segment)[offset];
+    return video_memory(segment, offset + 1u)[offset];
 }
 
 void screen_put_cell(uint8_t row, uint8_t col, uint16_t cell) {
@@ -73,8 +74,8 @@ void screen_put_cell(uint8_t row, uint8_t col, uint16_t cell) {
 }
 
 uint16_t screen_get_cell(uint8_t row, uint8_t col) {
-    const uint8_t* memory = segment_memory();
     uint16_t offset = cell_offset(row, col);
+    const uint8_t* memory = segment_memory(std::size_t{offset} + 2);
     return static_cast<uint16_t>(memory[offset] | memory[static_cast<uint16_t>(offset + 1)] << 8);
 }
 
@@ -114,36 +115,36 @@ void screen_hline(uint8_t row, uint8_t col, int count, uint8_t attr) {
 }
 
 void screen_save(uint8_t* buffer) {
-    std::memcpy(buffer, segment_memory(), 4000);
+    std::memcpy(buffer, segment_memory(4000), 4000);
     screen_charge_cells(2000);
 }
 
 void screen_restore(const uint8_t* buffer) {
-    std::memcpy(segment_memory(), buffer, 4000);
+    std::memcpy(segment_memory(4000), buffer, 4000);
     video_mark_written(g_video.segment ? g_video.segment : kColorSegment, 0, 4000);
     screen_charge_cells(2000);
 }
 
 void screen_save_row(uint8_t row, uint8_t* buffer) {
-    std::memcpy(buffer, segment_memory() + cell_offset(row, 0), 160);
+    std::memcpy(buffer, segment_memory(cell_offset(row, 0) + 160u) + cell_offset(row, 0), 160);
     screen_charge_cells(80);
 }
 
 void screen_restore_row(uint8_t row, const uint8_t* buffer) {
-    std::memcpy(segment_memory() + cell_offset(row, 0), buffer, 160);
+    std::memcpy(segment_memory(cell_offset(row, 0) + 160u) + cell_offset(row, 0), buffer, 160);
     video_mark_written(g_video.segment ? g_video.segment : kColorSegment, cell_offset(row, 0), 160);
     screen_charge_cells(80);
 }
 
 void screen_set_attrs(uint8_t attr) {
-    uint8_t* memory = segment_memory();
+    uint8_t* memory = segment_memory(4000);
     for (int i = 0; i < 2000; ++i) memory[i * 2 + 1] = attr;
     video_mark_written(g_video.segment ? g_video.segment : kColorSegment, 0, 4000);
     screen_charge_cells(2000);
 }
 
 void screen_xor_attrs(uint8_t mask) {
-    uint8_t* memory = segment_memory();
+    uint8_t* memory = segment_memory(4000);
     for (int i = 0; i < 2000; ++i) memory[i * 2 + 1] ^= mask;
     video_mark_written(g_video.segment ? g_video.segment : kColorSegment, 0, 4000);
     screen_charge_cells(2000);

@@ -9,7 +9,7 @@ struct ModeRecord {
     uint16_t mode;
     uint16_t columns;
     uint16_t page;
-    uint8_t* memory;  // start of the selected segment (the pager reads it)
+    uint8_t* memory;  // start of the selected segment, for the cells of page 0 (the pager moves rows of them)
 };
 
 struct VideoState {

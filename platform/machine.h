@@ -63,8 +63,10 @@ constexpr std::size_t kPageBytes = kScreenRows * kScreenCols * 2;  // 4000
 
 // The 64 KiB buffer behind a text segment (0xB800 or 0xB000). Any 16-bit
 // offset is inside it; only the first 4000 bytes of page 0 are shown.
-// Other segments answer nullptr.
-uint8_t* video_memory(uint16_t segment);
+// Other segments answer nullptr. A caller that touches only the bytes
+// below `end` says so: the cells past the first page that a mode set
+// blanked are then not laid out for it.
+uint8_t* video_memory(uint16_t segment, std::size_t end = kSegmentBytes);
 
 // Tells the machine which bytes of a text segment were just stored. The
 // terminal paints a written cell of page 0 even when it holds what the run

@@ -1,6 +1,7 @@
 // The PC state of one run, its keyboard buffer and its emulated clock.
 #include "platform/pc/pc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <new>
@@ -21,6 +22,24 @@ VideoSegment::VideoSegment() {
 
 VideoSegment::~VideoSegment() {
     if (bytes_) ::munmap(bytes_, kSegmentBytes);
+}
+
+void fill_cells(uint8_t* memory, std::size_t cells, uint8_t ch, uint8_t attr) {
+    for (std::size_t i = 0; i < cells; ++i) {
+        memory[2 * i] = ch;
+        memory[2 * i + 1] = attr;
+    }
+}
+
+void VideoSegment::blank(std::size_t cells, uint8_t ch, uint8_t attr) {
+    constexpr std::size_t kFirstPageCells = kFirstPageBytes / 2;
+    fill_cells(bytes_, std::min(cells, kFirstPageCells), ch, attr);
+    pending_ = cells > kFirstPageCells ? Pending{cells - kFirstPageCells, ch, attr} : Pending{};
+}
+
+void VideoSegment::lay_pending() {
+    fill_cells(bytes_ + kFirstPageBytes, pending_.cells, pending_.ch, pending_.attr);
+    pending_ = Pending{};
 }
 
 PcState* pc_detail::instance = nullptr;

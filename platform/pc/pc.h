@@ -20,22 +20,47 @@ bool& pc_ask_terminal();
 // hand-off file is named (velk, garnovel): its bells never go there.
 bool& pc_answers_on_stdout();
 
+// Sets `cells` cells from memory on to ch on attr.
+void fill_cells(uint8_t* memory, std::size_t cells, uint8_t ch, uint8_t attr);
+
 // 64 KB of video memory, all zero at first. It is mapped as fresh pages,
-// so a page no program writes is never touched: a run that only draws
-// page 0 does not pay for clearing the rest at every start.
+// so a page no program touches costs nothing. A mode set blanks the first
+// 4 KB page at once and the rest of the cells when a look past that page
+// first needs them: a run that only draws page 0 touches no other page.
 class VideoSegment {
 public:
+    static constexpr std::size_t kFirstPageBytes = 0x1000;
+
     VideoSegment();
     ~VideoSegment();
-    VideoSegment(VideoSegment&& other) noexcept : bytes_(std::exchange(other.bytes_, nullptr)) {}
+    VideoSegment(VideoSegment&& other) noexcept
+        : bytes_(std::exchange(other.bytes_, nullptr)), pending_(std::exchange(other.pending_, Pending{})) {}
     VideoSegment& operator=(VideoSegment&& other) noexcept {
         std::swap(bytes_, other.bytes_);
+        std::swap(pending_, other.pending_);
         return *this;
     }
-    uint8_t* data() { return bytes_; }
+    // The whole segment, every cell as the last blanking left it.
+    uint8_t* data() {
+        if (pending_.cells) lay_pending();
+        return bytes_;
+    }
+    // The segment with its bytes below `end` ready; those past the first
+    // page may still wait for their blanks.
+    uint8_t* data_below(std::size_t end) { return end <= kFirstPageBytes ? bytes_ : data(); }
+    // Sets the first `cells` cells to ch on attr: the first page now, the
+    // rest when first asked for.
+    void blank(std::size_t cells, uint8_t ch, uint8_t attr);
 
 private:
+    struct Pending {
+        std::size_t cells = 0;  // cells past the first page still to blank
+        uint8_t ch = 0, attr = 0;
+    };
+    void lay_pending();
+
     uint8_t* bytes_;
+    Pending pending_;
 };
 
 struct PcState {

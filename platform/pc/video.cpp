@@ -28,13 +28,6 @@ uint8_t columns_of(uint8_t mode) {
 
 uint16_t columns() { return static_cast<uint16_t>(pc().bda[0x4A] | pc().bda[0x4B] << 8); }
 
-void fill_cells(uint8_t* memory, std::size_t cells, uint8_t ch, uint8_t attr) {
-    for (std::size_t i = 0; i < cells; ++i) {
-        memory[2 * i] = ch;
-        memory[2 * i + 1] = attr;
-    }
-}
-
 struct Window {
     int top, left, bottom, right;
 };
@@ -82,14 +75,14 @@ void scroll(bool up, uint8_t lines, uint8_t attr, Window w) {
 
 }  // namespace
 
-uint8_t* video_memory(uint16_t segment) {
-    if (segment == kColorSegment) return pc().color_memory.data();
-    if (segment == kMonoSegment) return pc().mono_memory.data();
+uint8_t* video_memory(uint16_t segment, std::size_t end) {
+    if (segment == kColorSegment) return pc().color_memory.data_below(end);
+    if (segment == kMonoSegment) return pc().mono_memory.data_below(end);
     return nullptr;
 }
 
 void video_mark_written(uint16_t segment, uint16_t offset, std::size_t bytes) {
-    if (video_memory(segment) != pc_page0()) return;
+    if (video_memory(segment, 0) != pc_page0()) return;
     uint8_t* marks = pc().written.data();  // once: a store through uint8_t may alias anything
     for (std::size_t i = 0; i < bytes; ++i) {
         std::size_t at = static_cast<uint16_t>(offset + i);
@@ -101,7 +94,10 @@ uint8_t* bios_data_area() { return pc().bda.data(); }
 
 uint8_t pc_mode() { return pc().bda[0x49]; }
 
-uint8_t* pc_page0() { return pc_mode() == 7 ? pc().mono_memory.data() : pc().color_memory.data(); }
+uint8_t* pc_page0() {
+    VideoSegment& segment = pc_mode() == 7 ? pc().mono_memory : pc().color_memory;
+    return segment.data_below(kPageBytes);
+}
 
 VideoMode bios_video_mode() {
     machine_charge_us(kBiosCallUs);
@@ -125,9 +121,9 @@ void bios_video_set_mode(uint8_t mode) {
     s.bda[0x60] = mono ? 0x0C : 0x07;
     s.blink = true;
     s.display_combination = mono ? 7 : 8;
-    uint8_t* memory = mono ? s.mono_memory.data() : s.color_memory.data();
-    if (is_text_mode(mode)) fill_cells(memory, mono ? 0x800 : 0x4000, ' ', 0x07);
-    else std::memset(memory, 0, 0x8000);
+    VideoSegment& memory = mono ? s.mono_memory : s.color_memory;
+    if (is_text_mode(mode)) memory.blank(mono ? 0x800 : 0x4000, ' ', 0x07);
+    else memory.blank(0x4000, 0, 0);
     s.written.fill(1);
 }
 

@@ -118,6 +118,20 @@ TEST(ScreenOffsets, AnyRowAndColumnStayInsideTheSegment) {
     EXPECT_EQ(screen_get_cell(255, 255) & 0xFF, 'x');
 }
 
+TEST(ScreenOffsets, CellsPastTheFirstPageReadAsTheModeSetLeftThem) {
+    test_machine_reset();
+    screen_select();
+    screen_put_cell(0, 0, 0x1F41);
+    // Row 30 is on the second 4 KB page, row 204 on the eighth.
+    EXPECT_EQ(screen_get_cell(30, 0), 0x0720);
+    EXPECT_EQ(screen_attr_at(204, 0), 0x07);
+    uint8_t row[160];
+    screen_save_row(100, row);
+    EXPECT_EQ(row[158], ' ');
+    EXPECT_EQ(row[159], 0x07);
+    EXPECT_EQ(screen_get_cell(0, 0), 0x1F41);
+}
+
 TEST(Cursor, HideAndShowKeepTheShape) {
     test_machine_reset();
     bios_cursor_set_shape(0x0B, 0x0C);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "platform/pc/pc.h"
 #include "support/test_machine.h"
 
@@ -8,6 +11,17 @@ namespace {
 void fill_rows_with_letters() {
     for (int row = 0; row < 25; ++row)
         for (int col = 0; col < 80; ++col) pc_page0()[(row * 80 + col) * 2] = static_cast<uint8_t>('A' + row);
+}
+
+// How many of the colour segment's pages past the first are in memory.
+int resident_pages_past_the_first() {
+    std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    unsigned char in_core[kSegmentBytes / 4096] = {};
+    uint8_t* segment = video_memory(kColorSegment, 0);
+    if (::mincore(segment, kSegmentBytes, in_core) != 0) return -1;
+    int resident = 0;
+    for (std::size_t at = VideoSegment::kFirstPageBytes; at < kSegmentBytes; at += page) resident += in_core[at / page] & 1;
+    return resident;
 }
 
 }  // namespace
@@ -70,4 +84,29 @@ TEST(BiosVideo, ModeSetClearsAndResetsCursorAndBlink) {
     EXPECT_TRUE(video_blink());
     bios_video_set_mode(1);
     EXPECT_EQ(bios_video_mode().columns, 40);
+}
+
+TEST(BiosVideo, AModeSetBlanksEveryPageButLaysOutOnlyThoseAskedFor) {
+    test_machine_reset();  // fresh video memory, then mode 3
+    for (int i = 0; i < 2000; ++i) pc_page0()[i * 2] = 'p';  // a run that draws page 0 only
+    EXPECT_EQ(resident_pages_past_the_first(), 0);
+
+    // The blanks are there the moment anything looks past the first page:
+    // 16K cells of ' ' on 07, and the rest of the segment as it was.
+    uint8_t* segment = video_memory(kColorSegment);
+    for (std::size_t at : {std::size_t{0x1000}, std::size_t{0x3000}, std::size_t{0x7FFE}}) {
+        EXPECT_EQ(segment[at], ' ') << at;
+        EXPECT_EQ(segment[at + 1], 0x07) << at;
+    }
+    EXPECT_EQ(segment[0x8000], 0);
+    EXPECT_EQ(segment[0], 'p');
+
+    // A later mode set blanks what a run wrote there, text or graphics.
+    segment[0x3000] = 'Z';
+    bios_video_set_mode(3);
+    EXPECT_EQ(video_memory(kColorSegment)[0x3000], ' ');
+    video_memory(kColorSegment)[0x3000] = 'Z';
+    bios_video_set_mode(0x13);
+    EXPECT_EQ(video_memory(kColorSegment)[0x3000], 0);
+    EXPECT_EQ(video_memory(kColorSegment)[0x3001], 0);
 }
