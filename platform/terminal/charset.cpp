@@ -65,13 +65,14 @@ RenderGlyphs charset_glyphs_for(const char* codeset) {
     std::string translit_name = std::string(codeset) + "//TRANSLIT";
     iconv_t translit = iconv_open(translit_name.c_str(), "UTF-8");
     for (int code = 0; code < 256; ++code) {
-        std::string utf8 = glyphs.bytes[code];
-        std::string converted;
         if (code >= 0x20 && code < 0x7F) continue;  // ASCII in every set we meet
-        if (convert(exact, utf8, converted)) glyphs.bytes[code] = converted;
-        else if (char c = look_alike(static_cast<uint8_t>(code))) glyphs.bytes[code] = std::string(1, c);
-        else if (convert(translit, utf8, converted) && converted.size() == 1) glyphs.bytes[code] = converted;
-        else glyphs.bytes[code] = "?";
+        uint8_t at = static_cast<uint8_t>(code);
+        std::string utf8(glyphs[at]);
+        std::string converted;
+        if (convert(exact, utf8, converted) && glyphs.set(at, converted)) continue;
+        if (char c = look_alike(at)) glyphs.set(at, std::string_view(&c, 1));
+        else if (convert(translit, utf8, converted) && converted.size() == 1) glyphs.set(at, converted);
+        else glyphs.set(at, "?");
     }
     if (exact != reinterpret_cast<iconv_t>(-1)) iconv_close(exact);
     if (translit != reinterpret_cast<iconv_t>(-1)) iconv_close(translit);

@@ -130,9 +130,22 @@ bool row_settled(const uint8_t* shown, const uint8_t* known, const uint8_t* next
 
 }  // namespace
 
+bool RenderGlyphs::set(uint8_t code, std::string_view bytes) {
+    if (bytes.size() > kMaxBytes) return false;
+    Glyph& glyph = glyphs_[code];
+    std::memcpy(glyph.bytes, bytes.data(), bytes.size());
+    glyph.size = static_cast<uint8_t>(bytes.size());
+    return true;
+}
+
 RenderGlyphs render_glyphs_utf8() {
     RenderGlyphs glyphs;
-    for (int code = 0; code < 256; ++code) cp437_append_utf8(glyphs.bytes[code], static_cast<uint8_t>(code));
+    std::string utf8;
+    for (int code = 0; code < 256; ++code) {
+        utf8.clear();
+        cp437_append_utf8(utf8, static_cast<uint8_t>(code));
+        glyphs.set(static_cast<uint8_t>(code), utf8);  // three bytes at most
+    }
     return glyphs;
 }
 
@@ -317,7 +330,7 @@ bool Renderer::rewrite_gap(const RenderFrame& f, const Basis& basis, int row, in
         int cell = row * kCols + c;
         uint8_t attr = f.cells[cell * 2 + 1];
         pen_switch(pen_for(attr), rewrite, bytes);
-        bytes += glyphs_.bytes[mono_ && mono_invisible(attr) ? ' ' : f.cells[cell * 2]];
+        bytes += glyphs_[mono_ && mono_invisible(attr) ? ' ' : f.cells[cell * 2]];
         if (bytes.size() >= move_cost) return false;
     }
     if (bytes.size() + pen_switch_size(next_pen, rewrite) >= move_cost) return false;
@@ -336,7 +349,7 @@ int Renderer::paint_cell(const RenderFrame& f, const Basis& basis, int row, int 
     RenderPen pen = pen_for(attr);
     move_to(f, basis, row, col, pen, e, out);
     pen_switch(pen, e, out);
-    const std::string& glyph = glyphs_.bytes[mono_ && mono_invisible(attr) ? ' ' : ch];
+    std::string_view glyph = glyphs_[mono_ && mono_invisible(attr) ? ' ' : ch];
     out += glyph;
     int end = col + 1;
     if (caps_.rep) {

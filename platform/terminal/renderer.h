@@ -49,6 +49,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -89,9 +90,23 @@ struct RenderCaps {
 };
 
 // The bytes each code page 437 code is sent as (UTF-8, or the locale's
-// own character set with fallbacks).
-struct RenderGlyphs {
-    std::array<std::string, 256> bytes;
+// own character set with fallbacks). Each glyph is kept in place, at most
+// kMaxBytes long: the table is 2 KB that a start fills without allocating.
+class RenderGlyphs {
+public:
+    static constexpr std::size_t kMaxBytes = 7;
+
+    std::string_view operator[](uint8_t code) const { return {glyphs_[code].bytes, glyphs_[code].size}; }
+    // Sets a code's bytes; false, the glyph unchanged, when they are longer
+    // than kMaxBytes.
+    bool set(uint8_t code, std::string_view bytes);
+
+private:
+    struct Glyph {
+        uint8_t size = 0;
+        char bytes[kMaxBytes] = {};
+    };
+    std::array<Glyph, 256> glyphs_{};
 };
 RenderGlyphs render_glyphs_utf8();
 
