@@ -3,6 +3,7 @@
 #include "platform/terminal/screen_path.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <csignal>
@@ -74,8 +75,9 @@ bool screen_path_private_dir(const std::string& dir, std::string* problem) {
 }
 
 std::string screen_path_default(int tty_fd, std::string* problem) {
-    const char* tty = ::ttyname(tty_fd);
-    if (!tty) return "";
+    // Into a buffer of ours: ttyname's own is a page the run would allocate.
+    char tty[PATH_MAX];
+    if (::ttyname_r(tty_fd, tty, sizeof tty) != 0) return "";
     std::string key = screen_path_key(tty, static_cast<long>(::getsid(0)));
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::string dir;
