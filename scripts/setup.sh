@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config          # toolchain
   libasound2-dev                     # the sound kit (ALSA, and through it PipeWire/PulseAudio)
-  libncurses-dev                     # terminfo: colours and key strings (libtinfo, linked statically)
+  libncurses-dev ncurses-bin         # tests: our terminfo reader checked against libtinfo; tic builds a fixture
   dpkg-dev                           # the Debian package (dpkg-shlibdeps finds its dependencies)
   nlohmann-json3-dev                 # run reports
   libgtest-dev libgmock-dev          # unit tests

@@ -39,7 +39,8 @@ fuzz_all() {
     corpus="build-fuzz/corpus/$name"
     rm -rf "$corpus"
     mkdir -p "$corpus"
-    # fuzz/seeds/<target>/ holds inputs that once found a fault: run first.
+    # fuzz/seeds/<target>/ holds inputs to start from, run first: ones that
+    # once found a fault, and whole inputs the fuzzer would take long to build.
     [ -d "fuzz/seeds/${name#fuzz_}" ] && seeds=("fuzz/seeds/${name#fuzz_}")
     if "$target" -seed=1 -runs=50000 -max_total_time="$each" -timeout=10 -rss_limit_mb=2048 \
         "$corpus" "${seeds[@]}" >"$corpus.log" 2>&1 && ! grep -q "runtime error:" "$corpus.log"; then

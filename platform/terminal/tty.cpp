@@ -9,11 +9,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <optional>
 #include <string_view>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include "platform/terminal/key_capabilities.h"
+#include "platform/terminal/terminfo.h"
 
 int tty_open() {
     int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -105,55 +109,29 @@ bool tty_query_cursor(int fd, int* row, int* col, int timeout_ms, std::string* t
     return false;
 }
 
-#ifdef BATKIT_HAVE_TINFO
-#include "platform/terminal/key_capabilities.h"
-
-#include <term.h>
-#undef lines
-#undef columns
-#endif
-
 TtyCaps tty_caps(const char* term) {
     TtyCaps caps;
     if (!term || !*term) return caps;
-#ifdef BATKIT_HAVE_TINFO
-    int error = 0;
-    TERMINAL* previous = cur_term;
-    if (setupterm(term, -1, &error) != 0) return caps;
-    auto has_string = [](const char* name) {
-        const char* value = tigetstr(const_cast<char*>(name));
-        return value != nullptr && value != reinterpret_cast<const char*>(-1);
-    };
-    int colors = tigetnum(const_cast<char*>("colors"));
-    caps.colors = colors < 0 ? 0 : colors;
-    caps.bce = tigetflag(const_cast<char*>("bce")) > 0;
-    caps.rep = has_string("rep");
-    caps.ech = has_string("ech");
-    caps.blink = has_string("blink");
-    caps.scroll = has_string("csr") && has_string("indn") && has_string("rin");
-    caps.margins = has_string("smglr");
-    caps.entry = std::shared_ptr<void>(set_curterm(previous), [](void* entry) { del_curterm(static_cast<TERMINAL*>(entry)); });
-#else
-    // Without terminfo: the types known to lack colour, and nothing else.
-    std::string_view name = term;
-    caps.colors = name == "dumb" || name.find("mono") != std::string_view::npos || name == "vt100" ? 0 : 8;
-#endif
+    std::optional<TerminfoEntry> entry = terminfo_read(term);
+    if (!entry) return caps;
+    caps.colors = std::max(entry->number("colors"), 0);
+    caps.bce = entry->flag("bce");
+    caps.rep = entry->string("rep").has_value();
+    caps.ech = entry->string("ech").has_value();
+    caps.blink = entry->string("blink").has_value();
+    caps.scroll = entry->string("csr") && entry->string("indn") && entry->string("rin");
+    caps.margins = entry->string("smglr").has_value();
+    caps.entry = std::make_shared<const TerminfoEntry>(std::move(*entry));
     return caps;
 }
 
 std::vector<TtyKeyString> tty_key_strings(const TtyCaps& caps) {
     std::vector<TtyKeyString> keys;
-#ifdef BATKIT_HAVE_TINFO
     if (!caps.entry) return keys;
-    TERMINAL* previous = set_curterm(static_cast<TERMINAL*>(caps.entry.get()));
     keys.reserve(key_capabilities().size());
     for (const KeyCapability& key : key_capabilities()) {
-        const char* value = tigetstr(const_cast<char*>(key.name.c_str()));
-        if (value != nullptr && value != reinterpret_cast<const char*>(-1) && *value) keys.push_back({key.name, value});
+        std::optional<std::string_view> value = caps.entry->string(key.name);
+        if (value && !value->empty()) keys.push_back({key.name, std::string(*value)});
     }
-    set_curterm(previous);
-#else
-    (void)caps;
-#endif
     return keys;
 }

@@ -28,6 +28,8 @@ struct TtyKeyString {
     std::string bytes;  // what the terminal sends for the key
 };
 
+class TerminfoEntry;
+
 // What the terminal type declares in terminfo, read once per run.
 struct TtyCaps {
     int colors = -1;     // "colors"; -1 when the type is unknown
@@ -39,7 +41,7 @@ struct TtyCaps {
     bool margins = false;  // left and right margins (smglr)
     // The terminfo entry as it was read, kept for tty_key_strings: the
     // terminal's description is read from disk once per run.
-    std::shared_ptr<void> entry;
+    std::shared_ptr<const TerminfoEntry> entry;
 };
 TtyCaps tty_caps(const char* term);
 
