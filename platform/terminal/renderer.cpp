@@ -107,6 +107,15 @@ bool same_cell(const uint8_t* a, const uint8_t* b, int cell) {
     return a[cell * 2] == b[cell * 2] && a[cell * 2 + 1] == b[cell * 2 + 1];
 }
 
+// Do the eight cells from `cell` on need nothing because the terminal is
+// known to show each of them as the frame has it? Two words compared.
+bool eight_known_same(const uint8_t* shown, const uint8_t* known, const uint8_t* next, int cell) {
+    constexpr uint64_t kAllKnown = 0x0101010101010101;
+    uint64_t known_word;
+    std::memcpy(&known_word, known + cell, 8);
+    return known_word == kAllKnown && std::memcmp(shown + cell * 2, next + cell * 2, 16) == 0;
+}
+
 // Is any of the count marks (0 or 1 each, count a multiple of 8) set in
 // `marks` and clear in `known`? Eight marks a step.
 bool any_unknown(const uint8_t* marks, const uint8_t* known, int count) {
@@ -442,7 +451,11 @@ void Renderer::compose(const RenderFrame& f, const Basis& basis, const uint8_t* 
         }
         // The next cell of this row that needs paint, or the next row.
         int row_end = row * kCols + cols;
-        while (cell < row_end && !needs(cell)) cell += cell + 8 <= row_end && eight_clear(ours + cell) ? 8 : 1;
+        while (cell < row_end && !needs(cell)) {
+            bool eight = cell + 8 <= row_end &&
+                         (eight_clear(ours + cell) || eight_known_same(basis.cells, basis.known, f.cells, cell));
+            cell += eight ? 8 : 1;
+        }
         if (cell >= row_end) {
             cell = (row + 1) * kCols;
             continue;

@@ -159,15 +159,27 @@ std::optional<std::string_view> TerminfoEntry::string_at(std::size_t table, std:
     return std::string_view(start, static_cast<std::size_t>(static_cast<const char*>(nul) - start));
 }
 
+void TerminfoEntry::sort_extended_names() const {
+    extended_names_sorted_ = true;
+    const Section& s = extended_;
+    if (s.names_table > s.table_size) return;
+    extended_names_.reserve(s.name_count);
+    for (std::size_t i = 0; i < s.name_count; ++i) {
+        if (auto name = string_at(s.table + s.names_table, s.table_size - s.names_table, word(s.names + 2 * i)))
+            extended_names_.emplace_back(*name, i);
+    }
+    std::sort(extended_names_.begin(), extended_names_.end());
+}
+
 std::optional<std::size_t> TerminfoEntry::extended_index(Kind kind, std::string_view name) const {
+    if (!extended_names_sorted_) sort_extended_names();
     const Section& s = extended_;
     std::size_t first = kind == Kind::kFlag ? 0 : kind == Kind::kNumber ? s.flag_count : s.flag_count + s.number_count;
     std::size_t count = kind == Kind::kFlag ? s.flag_count : kind == Kind::kNumber ? s.number_count : s.string_count;
-    if (s.names_table > s.table_size) return std::nullopt;
-    for (std::size_t i = 0; i < count; ++i) {
-        auto found = string_at(s.table + s.names_table, s.table_size - s.names_table, word(s.names + 2 * (first + i)));
-        if (found == name) return i;
-    }
+    // The first of a name given twice, as a scan would find it.
+    auto at = std::lower_bound(extended_names_.begin(), extended_names_.end(), std::make_pair(name, std::size_t{0}));
+    for (; at != extended_names_.end() && at->first == name; ++at)
+        if (at->second >= first && at->second < first + count) return at->second - first;
     return std::nullopt;
 }
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // A compiled terminfo entry (the format tic writes): its standard section
 // and the extended one (names such as kUP5 that a terminal may add).
@@ -43,10 +45,16 @@ private:
     int number_at(const Section& s, std::size_t index) const;
     std::optional<std::string_view> string_at(std::size_t table, std::size_t table_size, int offset) const;
     std::optional<std::size_t> extended_index(Kind kind, std::string_view name) const;
+    void sort_extended_names() const;
 
     std::string bytes_;
     std::size_t number_bytes_ = 2;  // 4 in the format with 32-bit numbers
     Section standard_, extended_;
+    // The extended names, each with its place among them, sorted by name:
+    // made at the first extended lookup (a run that reads no key makes
+    // none), so that the key decoder's hundred lookups are searches, not scans.
+    mutable std::vector<std::pair<std::string_view, std::size_t>> extended_names_;
+    mutable bool extended_names_sorted_ = false;
 };
 
 // The entry for a terminal type, looked for where the terminfo library
