@@ -13,8 +13,8 @@ namespace {
 
 constexpr int kMagic16 = 0432;   // numbers of 16 bits
 constexpr int kMagic32 = 01036;  // numbers of 32 bits (ncurses 6.1 and later)
-constexpr std::size_t kHeaderBytes = 12;
-constexpr std::size_t kExtendedHeaderBytes = 10;
+constexpr std::size_t kCountsBytes = 10;  // five 16-bit counts
+constexpr std::size_t kHeaderBytes = 2 + kCountsBytes;  // the magic number, then the counts
 // The largest entry tic writes; anything longer is not an entry.
 constexpr std::size_t kMaxEntryBytes = 32768;
 
@@ -75,63 +75,58 @@ std::optional<TerminfoEntry> TerminfoEntry::parse(std::string bytes) {
     return entry;
 }
 
+bool TerminfoEntry::read_counts(std::size_t at, std::size_t (&counts)[5]) const {
+    if (at + kCountsBytes > bytes_.size()) return false;
+    for (std::size_t i = 0; i < 5; ++i) {
+        int count = word(at + 2 * i);
+        if (count < 0) return false;
+        counts[i] = static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+std::size_t TerminfoEntry::lay_out(Section& s, std::size_t at, std::size_t flags, std::size_t numbers,
+                                   std::size_t strings) const {
+    s.flags = at;
+    s.flag_count = flags;
+    at += flags;
+    at += at % 2;  // numbers start on an even byte
+    s.numbers = at;
+    s.number_count = numbers;
+    at += numbers * number_bytes_;
+    s.offsets = at;
+    s.string_count = strings;
+    return at + strings * 2;
+}
+
 bool TerminfoEntry::parse_standard(std::size_t* end) {
     if (bytes_.size() < kHeaderBytes) return false;
     int magic = word(0);
     if (magic != kMagic16 && magic != kMagic32) return false;
     number_bytes_ = magic == kMagic32 ? 4 : 2;
-    int counts[5];
-    for (int i = 0; i < 5; ++i) {
-        counts[i] = word(2 + 2 * static_cast<std::size_t>(i));
-        if (counts[i] < 0) return false;
-    }
+    std::size_t counts[5];  // name bytes, flags, numbers, strings, table bytes
+    if (!read_counts(2, counts)) return false;
     Section& s = standard_;
-    std::size_t at = kHeaderBytes + static_cast<std::size_t>(counts[0]);  // past the names
-    s.flags = at;
-    s.flag_count = static_cast<std::size_t>(counts[1]);
-    at += s.flag_count;
-    at += at % 2;  // numbers start on an even byte
-    s.numbers = at;
-    s.number_count = static_cast<std::size_t>(counts[2]);
-    at += s.number_count * number_bytes_;
-    s.offsets = at;
-    s.string_count = static_cast<std::size_t>(counts[3]);
-    at += s.string_count * 2;
-    s.table = at;
-    s.table_size = static_cast<std::size_t>(counts[4]);
-    at += s.table_size;
-    *end = at;
-    return at <= bytes_.size();
+    s.table = lay_out(s, kHeaderBytes + counts[0], counts[1], counts[2], counts[3]);
+    s.table_size = counts[4];
+    *end = s.table + s.table_size;
+    return *end <= bytes_.size();
 }
 
 bool TerminfoEntry::parse_extended(std::size_t start) {
     start += start % 2;
-    if (start + kExtendedHeaderBytes > bytes_.size()) return start >= bytes_.size();  // none, or cut short
-    int counts[5];
-    for (int i = 0; i < 5; ++i) {
-        counts[i] = word(start + 2 * static_cast<std::size_t>(i));
-        if (counts[i] < 0) return false;
-    }
-    std::size_t at = start + kExtendedHeaderBytes;
+    if (start >= bytes_.size()) return true;  // none
+    std::size_t counts[5];  // flags, numbers, strings, strings in the table, table bytes
+    if (!read_counts(start, counts)) return false;
     Section& s = extended_;
-    s.flags = at;
-    s.flag_count = static_cast<std::size_t>(counts[0]);
-    at += s.flag_count;
-    at += at % 2;
-    s.numbers = at;
-    s.number_count = static_cast<std::size_t>(counts[1]);
-    at += s.number_count * number_bytes_;
     // The string values' offsets, then one offset for each name: flags',
     // numbers', strings'. (The fourth count, of the strings the table
     // holds, leaves out cancelled values: the offsets are not counted by it.)
-    s.offsets = at;
-    s.string_count = static_cast<std::size_t>(counts[2]);
+    s.names = lay_out(s, start + kCountsBytes, counts[0], counts[1], counts[2]);
     s.name_count = s.flag_count + s.number_count + s.string_count;
-    s.names = at + s.string_count * 2;
-    at = s.names + s.name_count * 2;
-    s.table = at;
-    s.table_size = static_cast<std::size_t>(counts[4]);
-    if (at + s.table_size > bytes_.size()) return false;
+    s.table = s.names + s.name_count * 2;
+    s.table_size = counts[4];
+    if (s.table + s.table_size > bytes_.size()) return false;
     // The names follow the last of the values in the table.
     s.names_table = 0;
     for (std::size_t i = 0; i < s.string_count; ++i) {
@@ -145,9 +140,9 @@ bool TerminfoEntry::parse_extended(std::size_t start) {
 int TerminfoEntry::number_at(const Section& s, std::size_t index) const {
     if (index >= s.number_count) return -1;
     std::size_t at = s.numbers + index * number_bytes_;
-    int32_t value = word(at);
-    if (number_bytes_ == 4) value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(word(at))) |
-                                                         static_cast<uint32_t>(static_cast<uint16_t>(word(at + 2))) << 16);
+    uint32_t low = static_cast<uint16_t>(word(at));
+    uint32_t high = number_bytes_ == 4 ? static_cast<uint16_t>(word(at + 2)) : 0;
+    int32_t value = number_bytes_ == 4 ? static_cast<int32_t>(low | high << 16) : word(at);
     return value < 0 ? -1 : value;
 }
 
@@ -185,7 +180,8 @@ std::optional<std::size_t> TerminfoEntry::extended_index(Kind kind, std::string_
 
 bool TerminfoEntry::flag(std::string_view name) const {
     int index = find(kStandardFlags, std::size(kStandardFlags), name);
-    if (index >= 0) return static_cast<std::size_t>(index) < standard_.flag_count && bytes_[standard_.flags + index] == 1;
+    if (index >= 0)
+        return static_cast<std::size_t>(index) < standard_.flag_count && bytes_[standard_.flags + index] == 1;
     auto extended = extended_index(Kind::kFlag, name);
     return extended && bytes_[extended_.flags + *extended] == 1;
 }
@@ -201,7 +197,8 @@ std::optional<std::string_view> TerminfoEntry::string(std::string_view name) con
     int index = standard_string_index(name);
     if (index >= 0) {
         if (static_cast<std::size_t>(index) >= standard_.string_count) return std::nullopt;
-        return string_at(standard_.table, standard_.table_size, word(standard_.offsets + 2 * static_cast<std::size_t>(index)));
+        std::size_t at = standard_.offsets + 2 * static_cast<std::size_t>(index);
+        return string_at(standard_.table, standard_.table_size, word(at));
     }
     auto extended = extended_index(Kind::kString, name);
     if (!extended) return std::nullopt;

@@ -13,7 +13,10 @@
 #include <vector>
 
 // A compiled terminfo entry (the format tic writes): its standard section
-// and the extended one (names such as kUP5 that a terminal may add).
+// and the extended one (names such as kUP5 that a terminal may add). Of the
+// standard capabilities it knows those the backend asks for (colours,
+// erasing, scrolling, margins, keys); any other name is looked for among
+// the extended ones.
 class TerminfoEntry {
 public:
     // The entry in these bytes; nullopt when they are not a whole entry.
@@ -39,6 +42,8 @@ private:
     enum class Kind { kFlag, kNumber, kString };
 
     explicit TerminfoEntry(std::string bytes) : bytes_(std::move(bytes)) {}
+    bool read_counts(std::size_t at, std::size_t (&counts)[5]) const;
+    std::size_t lay_out(Section& s, std::size_t at, std::size_t flags, std::size_t numbers, std::size_t strings) const;
     bool parse_standard(std::size_t* end);
     bool parse_extended(std::size_t start);
     int16_t word(std::size_t at) const;

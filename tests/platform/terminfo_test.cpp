@@ -129,7 +129,9 @@ TEST(Terminfo, AgreesWithTheTerminfoLibrary) {
 #endif
 
 TEST(Terminfo, BrokenEntriesAreRefusedOrLackWhatTheyCannotHold) {
-    auto le = [](int value) { return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)}; };
+    auto le = [](int value) {
+        return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+    };
     auto header = [&](int magic, int names, int flags, int numbers, int strings, int table) {
         return le(magic) + le(names) + le(flags) + le(numbers) + le(strings) + le(table);
     };
