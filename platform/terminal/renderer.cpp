@@ -478,7 +478,30 @@ void Renderer::compose(const RenderFrame& f, const Basis& basis, const uint8_t* 
         }
         while (last_col > col && !needs(row * kCols + last_col)) --last_col;
         cell = row * kCols + paint_cell(f, basis, row, col, last_col, e, out);
+        cell = paint_in_place(f, basis, ours, row, cell, e, out);
     }
+}
+
+// Paints on from `cell` while each cell needs paint and would go out as its
+// glyph alone: the cursor is there, the pen is right, and no erase or
+// repeat could start at it. The same bytes the loop above sends for such
+// cells, without weighing each one's other ways again (a marquee's rows are
+// long runs of them). Answers the cell it stopped at.
+int Renderer::paint_in_place(const RenderFrame& f, const Basis& basis, const uint8_t* ours, int row, int cell,
+                             Emitter& e, std::string& out) const {
+    int cols = std::min(kCols, cols_);
+    int row_end = row * kCols + cols;
+    while (cell < row_end && e.pen_known && e.at_row == row && e.at_col == cell - row * kCols) {
+        uint8_t ch = f.cells[cell * 2], attr = f.cells[cell * 2 + 1];
+        bool needs = ours[cell] && !(basis.known[cell] && same_cell(basis.cells, f.cells, cell));
+        if (!needs || erasable(ch, attr) || !(pen_for(attr) == e.pen)) break;
+        int col = cell - row * kCols;
+        if (caps_.rep && col + 1 < cols && same_cell(f.cells + 2, f.cells, cell)) break;
+        out += glyphs_[mono_ && mono_invisible(attr) ? ' ' : ch];
+        e.at_col = col + 1 < cols_ ? col + 1 : -1;
+        ++cell;
+    }
+    return cell;
 }
 
 // Erases rows before they are painted, where that is shorter: a row whose

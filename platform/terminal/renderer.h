@@ -190,6 +190,8 @@ private:
     std::size_t pen_switch_size(const RenderPen& pen, const Emitter& e) const;
     int paint_cell(const RenderFrame& f, const Basis& basis, int row, int col, int last_col, Emitter& e,
                    std::string& out) const;
+    int paint_in_place(const RenderFrame& f, const Basis& basis, const uint8_t* ours, int row, int cell, Emitter& e,
+                       std::string& out) const;
     void pen_switch(const RenderPen& pen, Emitter& e, std::string& out) const;
     RenderPen pen_for(uint8_t attr) const { return pens_[attr]; }
     // Does painting attr after last_attr (-1: nothing painted yet) take a pen switch?
