@@ -35,6 +35,25 @@ std::vector<std::string> texts(const ArgumentList& list) {
     return out;
 }
 
+void remove_with_folder(const std::string& path) {
+    std::remove(path.c_str());
+    rmdir(path.substr(0, path.rfind('/')).c_str());
+}
+
+// The files of TempFiles not yet removed, removed when the process exits: a
+// death test's child runs its test again and ends inside it, by exit(),
+// without unwinding it.
+struct Leftovers {
+    std::vector<std::string> paths;
+    ~Leftovers() {
+        for (const std::string& path : paths) remove_with_folder(path);
+    }
+};
+Leftovers& leftovers() {
+    static Leftovers files;
+    return files;
+}
+
 // A file in the temporary directory, removed at the end of the test.
 struct TempFile {
     std::string path;
@@ -44,10 +63,12 @@ struct TempFile {
         std::FILE* f = std::fopen(path.c_str(), "wb");
         std::fwrite(contents.data(), 1, contents.size(), f);
         std::fclose(f);
+        leftovers().paths.push_back(path);
     }
     ~TempFile() {
-        std::remove(path.c_str());
-        rmdir(path.substr(0, path.rfind('/')).c_str());
+        remove_with_folder(path);
+        auto& paths = leftovers().paths;
+        paths.erase(std::remove(paths.begin(), paths.end(), path), paths.end());
     }
 };
 
