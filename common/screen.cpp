@@ -1,5 +1,6 @@
 #include "screen.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -81,8 +82,15 @@ uint16_t screen_get_cell(uint8_t row, uint8_t col) {
 
 void screen_put_count(uint8_t row, uint8_t col, int count, const char* text, uint8_t attr) {
     uint16_t offset = cell_offset(row, col);
-    for (int i = 0; i < count; ++i, offset = static_cast<uint16_t>(offset + 2))
-        store(offset, static_cast<uint8_t>(text[i]), attr);
+    std::size_t end = std::size_t{offset} + static_cast<std::size_t>(std::max(count, 0)) * 2;
+    if (end > 0x10000) {  // runs past the end of the segment and wraps to its start
+        for (int i = 0; i < count; ++i, offset = static_cast<uint16_t>(offset + 2))
+            store(offset, static_cast<uint8_t>(text[i]), attr);
+    } else if (count > 0) {  // the same stores, the cells marked written at once
+        uint8_t* memory = segment_memory(end) + offset;
+        for (int i = 0; i < count; ++i) memory[i * 2] = static_cast<uint8_t>(text[i]), memory[i * 2 + 1] = attr;
+        video_mark_written(g_video.segment ? g_video.segment : kColorSegment, offset, end - offset);
+    }
     screen_charge_cells(count);
 }
 

@@ -84,10 +84,16 @@ uint8_t* video_memory(uint16_t segment, std::size_t end) {
 void video_mark_written(uint16_t segment, uint16_t offset, std::size_t bytes) {
     if (video_memory(segment, 0) != pc_page0()) return;
     uint8_t* marks = pc().written.data();  // once: a store through uint8_t may alias anything
-    for (std::size_t i = 0; i < bytes; ++i) {
-        std::size_t at = static_cast<uint16_t>(offset + i);
-        if (at < kPageBytes) marks[at / 2] = 1;
-    }
+    // The bytes from offset up to the end of the segment's 64 KB, then from
+    // its start where the write wraps around: the cells of page 0 among them.
+    std::size_t up_to_wrap = std::min<std::size_t>(bytes, 0x10000 - std::size_t{offset});
+    auto mark = [&](std::size_t from, std::size_t count) {
+        if (count == 0 || from >= kPageBytes) return;
+        std::size_t last = std::min(from + count, kPageBytes) - 1;
+        std::memset(marks + from / 2, 1, last / 2 - from / 2 + 1);
+    };
+    mark(offset, up_to_wrap);
+    mark(0, std::min<std::size_t>(bytes - up_to_wrap, 0x10000));
 }
 
 uint8_t* bios_data_area() { return pc().bda.data(); }

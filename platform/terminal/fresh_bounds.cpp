@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/terminal/cell_scan.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/sequence_size.h"
 
+using namespace cell_scan;
 using namespace render_size;
 
 std::size_t Renderer::repaint_lower_bound(const RenderFrame& frame) const {
@@ -81,17 +83,9 @@ std::size_t Renderer::repaint_lower_bound(const RenderFrame& f, const uint8_t* o
     int last_attr = -1;
     for (int row = 0; row < rows; ++row) {
         int first_cell = row * kCols, stretch_end = -1;  // end of the row's stretch before, -1: none yet
-        for (int col = 0; col < cols;) {
-            if (col + 8 <= cols && eight_clear(ours + first_cell + col)) {
-                col += 8;
-                continue;
-            }
-            if (!ours[first_cell + col]) {
-                ++col;
-                continue;
-            }
-            int end = col;
-            while (end < cols && ours[first_cell + end]) ++end;
+        const uint8_t* row_ours = ours + first_cell;
+        for (int col = first_set(row_ours, 0, cols); col < cols;) {
+            int end = first_clear(row_ours, col, cols);
             std::size_t entry = 0;
             if (first) entry = cursor_to_size(row, col);
             else if (stretch_end >= 0) entry = std::min(csi_size(col - stretch_end), cursor_to_size(row, col));
@@ -103,13 +97,12 @@ std::size_t Renderer::repaint_lower_bound(const RenderFrame& f, const uint8_t* o
             first = false;
             for (int c = col; c < end;) {
                 const uint8_t* at = f.cells + (first_cell + c) * 2;
-                int run = 1;
+                int run = run_end(f.cells, first_cell + c, first_cell + end) - (first_cell + c);
                 if (erasable(at[0], at[1])) {
                     while (c + run < end && erasable(at[run * 2], at[run * 2 + 1])) ++run;
                     if (c + run < end) bytes += std::min<std::size_t>(run_cost(run), 6);
                     else owed += std::min<std::size_t>(run_cost(run), 3);
                 } else {
-                    while (c + run < end && at[run * 2] == at[0] && at[run * 2 + 1] == at[1]) ++run;
                     bytes += run_cost(run) + owed, owed = 0;
                     uint8_t attr = at[1];
                     if (pen_changes(attr, last_attr)) bytes += 3;
@@ -118,7 +111,7 @@ std::size_t Renderer::repaint_lower_bound(const RenderFrame& f, const uint8_t* o
                 c += run;
             }
             stretch_end = end;
-            col = end;
+            col = first_set(row_ours, end, cols);
         }
         row_before_ends_ours = cols > 0 && ours[first_cell + cols - 1];
     }

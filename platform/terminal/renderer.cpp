@@ -19,11 +19,13 @@
 #include <utility>
 
 #include "platform/pc/cp437.h"
+#include "platform/terminal/cell_scan.h"
 #include "platform/terminal/column_shift.h"
 #include "platform/terminal/paint_estimate.h"
 #include "platform/terminal/row_band.h"
 #include "platform/terminal/sequence_size.h"
 
+using namespace cell_scan;
 using namespace render_size;
 
 namespace {
@@ -43,32 +45,45 @@ constexpr uint32_t kVgaRgb[16] = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-void append_number(std::string& out, int value) {
-    char buffer[12];
-    char* end = buffer + sizeof buffer;
+// Writes a number's digits at `at`; answers the end. Sequences are made in
+// a small buffer and appended once: a frame sends hundreds of them.
+char* put_number(char* at, int value) {
+    char digits[12];
+    char* end = digits + sizeof digits;
     char* p = end;
     unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
     do *--p = static_cast<char>('0' + magnitude % 10);
     while ((magnitude /= 10) != 0);
     if (value < 0) *--p = '-';
-    out.append(p, static_cast<std::size_t>(end - p));
+    std::memcpy(at, p, static_cast<std::size_t>(end - p));
+    return at + (end - p);
+}
+
+void append_number(std::string& out, int value) {
+    char buffer[12];
+    out.append(buffer, static_cast<std::size_t>(put_number(buffer, value) - buffer));
 }
 
 // CSI with one number (omitted when it is the default 1) and a final byte.
 void append_csi(std::string& out, int n, char final_byte) {
-    out += "\x1b[";
-    if (n != 1) append_number(out, n);
-    out += final_byte;
+    char buffer[16];
+    buffer[0] = '\x1b', buffer[1] = '[';
+    char* end = n != 1 ? put_number(buffer + 2, n) : buffer + 2;
+    *end++ = final_byte;
+    out.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
 void cursor_to(std::string& out, int row, int col) {
-    out += "\x1b[";
-    if (row != 0 || col != 0) append_number(out, row + 1);
+    char buffer[32];
+    buffer[0] = '\x1b', buffer[1] = '[';
+    char* end = buffer + 2;
+    if (row != 0 || col != 0) end = put_number(end, row + 1);
     if (col != 0) {
-        out += ';';
-        append_number(out, col + 1);
+        *end++ = ';';
+        end = put_number(end, col + 1);
     }
-    out += 'H';
+    *end++ = 'H';
+    out.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
 // One SGR colour parameter group; base is 30 (foreground) or 40 (background).
@@ -187,6 +202,18 @@ void Renderer::start(const RenderFrame& shown, bool read_back) {
     blink_ = shown.blink;
     if (mono_ != pens_mono_ || blink_ != pens_blink_) refresh_pens();  // made for these modes already
     started_ = true;
+}
+
+void Renderer::written_marks(const RenderFrame& frame, uint8_t* ours) {
+    // Each byte's bits folded into its lowest: eight marks a step.
+    for (int cell = 0; cell < kRenderCells; cell += 8) {
+        uint64_t word = load(frame.written.data() + cell);
+        word |= word >> 4;
+        word |= word >> 2;
+        word |= word >> 1;
+        word &= 0x0101010101010101;
+        std::memcpy(ours + cell, &word, 8);
+    }
 }
 
 void Renderer::resize(int rows, int cols) {
@@ -489,18 +516,28 @@ void Renderer::compose(const RenderFrame& f, const Basis& basis, const uint8_t* 
 // long runs of them). Answers the cell it stopped at.
 int Renderer::paint_in_place(const RenderFrame& f, const Basis& basis, const uint8_t* ours, int row, int cell,
                              Emitter& e, std::string& out) const {
+    if (!e.pen_known || e.at_row != row) return cell;
     int cols = std::min(kCols, cols_);
     int row_end = row * kCols + cols;
-    while (cell < row_end && e.pen_known && e.at_row == row && e.at_col == cell - row * kCols) {
+    // The glyphs go out in one append; each is copied as its whole slot.
+    char glyphs[kCols * RenderGlyphs::kMaxBytes + RenderGlyphs::kMaxBytes];
+    std::size_t length = 0;
+    int pen_attr = -1;  // an attribute known to take the pen the terminal has
+    while (cell < row_end && e.at_col == cell - row * kCols) {
         uint8_t ch = f.cells[cell * 2], attr = f.cells[cell * 2 + 1];
         bool needs = ours[cell] && !(basis.known[cell] && same_cell(basis.cells, f.cells, cell));
-        if (!needs || erasable(ch, attr) || !(pen_for(attr) == e.pen)) break;
+        if (!needs || erasable(ch, attr)) break;
+        if (attr != pen_attr && !(pen_for(attr) == e.pen)) break;
+        pen_attr = attr;
         int col = cell - row * kCols;
         if (caps_.rep && col + 1 < cols && same_cell(f.cells + 2, f.cells, cell)) break;
-        out += glyphs_[mono_ && mono_invisible(attr) ? ' ' : ch];
+        std::string_view glyph = glyphs_[mono_ && mono_invisible(attr) ? ' ' : ch];
+        std::memcpy(glyphs + length, glyph.data(), RenderGlyphs::kMaxBytes);
+        length += glyph.size();
         e.at_col = col + 1 < cols_ ? col + 1 : -1;
         ++cell;
     }
+    out.append(glyphs, length);
     return cell;
 }
 
@@ -519,6 +556,7 @@ void Renderer::erase_rows_first(const RenderFrame& f, const uint8_t* ours, uint8
         int first = row * kCols;
         const uint8_t* next_row = f.cells + first * 2;
         if (std::memchr(ours + first, 0, static_cast<std::size_t>(cols)) != nullptr) continue;
+        if (row_settled(cells, known, f.cells, ours, row)) continue;  // no blank of it needs paint
         // The colour of the first blank that needs paint: an erase in it.
         int blank_attr = -1;
         for (int col = 0; col < cols && blank_attr < 0; ++col) {
@@ -654,15 +692,17 @@ void Renderer::try_shifts(const RenderFrame& f, const uint8_t* ours, const std::
 // of them went), and bands of rows that moved on their own.
 void Renderer::try_scrolls(const RenderFrame& f, const uint8_t* ours, std::string& best, Emitter& best_emitter) const {
     if (!caps_.scroll || rows_ < kRows || cols_ < kCols) return;
-    std::vector<BlockShift> shifts = find_column_shifts(last_.cells, known_.data(), f.cells, ours, kCols);
     // Without margins a scroll moves whole rows of the terminal: all of
     // their cells must be the run's own to be painted right again.
-    bool rows_ours = cols_ == kCols && std::find(ours, ours + kRenderCells, 0) == ours + kRenderCells;
-    if (caps_.margins) {
-        try_shifts(f, ours, shifts, best, best_emitter);
-    } else if (rows_ours) {
-        BlockShift whole = widest_shift_as_full_width(shifts);
-        if (whole.rows != 0) try_shifts(f, ours, {whole}, best, best_emitter);
+    bool rows_ours = cols_ == kCols && std::memchr(ours, 0, kRenderCells) == nullptr;
+    if (caps_.margins || rows_ours) {
+        std::vector<BlockShift> shifts = find_column_shifts(last_.cells, known_.data(), f.cells, ours, kCols);
+        if (caps_.margins) {
+            try_shifts(f, ours, shifts, best, best_emitter);
+        } else {
+            BlockShift whole = widest_shift_as_full_width(shifts);
+            if (whole.rows != 0) try_shifts(f, ours, {whole}, best, best_emitter);
+        }
     }
     if (rows_ours) try_shifts(f, ours, find_row_bands(last_.cells, known_.data(), f.cells), best, best_emitter);
 }
@@ -751,15 +791,13 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
             std::memset(known_.data() + first, 1, static_cast<std::size_t>(cols));
             continue;
         }
-        for (int cell = first; cell < first + cols; ++cell) {
-            if (cell + 8 <= first + cols && eight_clear(ours.data() + cell)) {
-                cell += 7;  // eight cells at once that are not ours
-                continue;
+        for (int cell = first_set(ours.data(), first, first + cols); cell < first + cols;
+             cell = first_set(ours.data(), cell, first + cols)) {
+            for (int end = first_clear(ours.data(), cell, first + cols); cell < end; ++cell) {
+                known_[cell] = 1;
+                last_.cells[cell * 2] = frame.cells[cell * 2];
+                last_.cells[cell * 2 + 1] = frame.cells[cell * 2 + 1];
             }
-            if (!ours[cell]) continue;
-            known_[cell] = 1;
-            last_.cells[cell * 2] = frame.cells[cell * 2];
-            last_.cells[cell * 2 + 1] = frame.cells[cell * 2 + 1];
         }
     }
     cursor_update(frame, !best.empty(), out);

@@ -96,6 +96,7 @@ class RenderGlyphs {
 public:
     static constexpr std::size_t kMaxBytes = 7;
 
+    // The view's data has kMaxBytes readable bytes, whatever its size.
     std::string_view operator[](uint8_t code) const { return {glyphs_[code].bytes, glyphs_[code].size}; }
     // Sets a code's bytes; false, the glyph unchanged, when they are longer
     // than kMaxBytes.
@@ -199,9 +200,7 @@ private:
         return attr != last_attr && (last_attr < 0 || !(pen_for(attr) == pen_for(static_cast<uint8_t>(last_attr))));
     }
     // The frame's write marks as 0 and 1, as the word-wide tests take them.
-    static void written_marks(const RenderFrame& frame, uint8_t* ours) {
-        for (int cell = 0; cell < kRenderCells; ++cell) ours[cell] = frame.written[cell] != 0;
-    }
+    static void written_marks(const RenderFrame& frame, uint8_t* ours);
     RenderPen compute_pen(uint8_t attr) const;
     void refresh_pens();
     bool erasable(uint8_t ch, uint8_t attr) const;

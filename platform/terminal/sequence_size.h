@@ -1,12 +1,10 @@
 // Sizes the renderer weighs its choices by: of the sequences it sends,
-// worked out without making them, and tests of its cell marks (0 or 1 a
-// cell) eight at a time.
+// worked out without making them.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace render_size {
 
@@ -30,13 +28,6 @@ inline std::size_t cursor_to_size(int row, int col) {
 // REP, which says how many more times (CSI b for one, CSI n b for more).
 inline std::size_t run_cost(int length) {
     return static_cast<std::size_t>(std::min(length, 1 + 3 + (length == 2 ? 0 : digits(length - 1))));
-}
-
-// Are the eight marks from `marks` on all clear?
-inline bool eight_clear(const uint8_t* marks) {
-    uint64_t word;
-    std::memcpy(&word, marks, 8);
-    return word == 0;
 }
 
 }  // namespace render_size

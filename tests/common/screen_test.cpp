@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "common/cursor.h"
 #include "common/key.h"
@@ -161,3 +162,20 @@ TEST(Text, LengthCopyAppend) {
     text_copy(buffer, "z");
     EXPECT_STREQ(buffer, "z");
 }
+
+// A run of cells put at once marks the cells it covers, across rows, up
+// to the page's end, and around the segment's end.
+TEST(ScreenOffsets, APutCountMarksTheCellsItCovers) {
+    test_machine_reset();
+    screen_select();
+    pc().written.fill(0);  // the run writes from here on
+    screen_put_count(24, 70, 20, std::string(20, 'x').c_str(), 0x1E);
+    for (int cell = 0; cell < 2000; ++cell) EXPECT_EQ(pc().written[cell], cell >= 1990 ? 1 : 0) << cell;
+    test_machine_reset();
+    screen_select();
+    pc().written.fill(0);
+    screen_put_count(255, 0, 15000, std::string(15000, 'y').c_str(), 0x07);  // wraps to the segment's start
+    for (int cell = 0; cell < 2000; ++cell) ASSERT_EQ(pc().written[cell], 1) << cell;
+    EXPECT_EQ(pc_page0()[0], 'y');
+}
+

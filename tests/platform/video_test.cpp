@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -109,4 +111,28 @@ TEST(BiosVideo, AModeSetBlanksEveryPageButLaysOutOnlyThoseAskedFor) {
     bios_video_set_mode(0x13);
     EXPECT_EQ(video_memory(kColorSegment)[0x3000], 0);
     EXPECT_EQ(video_memory(kColorSegment)[0x3001], 0);
+}
+
+// A write marks written exactly the cells of page 0 that one of its bytes
+// lands in: from its offset to the end of the segment, then from the
+// segment's start where it wraps around.
+TEST(WrittenMarks, AWriteMarksThePageZeroCellsItsBytesLandIn) {
+    struct Case {
+        uint16_t offset;
+        std::size_t bytes;
+    } cases[] = {
+        {0, 2}, {1, 2}, {3, 1}, {158, 4}, {3998, 8}, {3999, 1}, {4000, 20}, {100, 0},
+        {65534, 6}, {65535, 2}, {60000, 9000}, {2, 200000},
+    };
+    for (const Case& c : cases) {
+        test_machine_reset();
+        pc().written.fill(0);  // the run writes from here on
+        std::array<uint8_t, 2000> expected{};
+        for (std::size_t i = 0; i < c.bytes; ++i) {
+            std::size_t at = static_cast<uint16_t>(c.offset + i);
+            if (at < kPageBytes) expected[at / 2] = 1;
+        }
+        video_mark_written(kColorSegment, c.offset, c.bytes);
+        EXPECT_EQ(pc().written, expected) << c.offset << " + " << c.bytes;
+    }
 }
