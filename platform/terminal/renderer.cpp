@@ -541,45 +541,60 @@ int Renderer::paint_in_place(const RenderFrame& f, const Basis& basis, const uin
     return cell;
 }
 
-// Erases rows before they are painted, where that is shorter: a row whose
-// blanks that need paint sit between other cells (every other column) takes
-// them all from one erase of the line in their colour, and only the rest is
+// Does the cell at col of a row show as the frame has it once the row is
+// erased in attr? (Past the clip counts as shown: nothing paints there.)
+bool Renderer::shows_erased(const uint8_t* next_row, int col, int cols, int attr) const {
+    return col >= cols || (next_row[col * 2 + 1] == attr && erasable(next_row[col * 2], next_row[col * 2 + 1]));
+}
+
+// The colour to erase a row in before painting it, where that is shorter;
+// -1 where it is not. A row whose blanks that need paint sit between other
+// cells (every other column) takes them all from one erase of the line,
+// and only the rest is painted. Every cell of the row must be ours. Rows
+// are weighed each on its own: erasing one changes no other's answer.
+int Renderer::row_erase_attr(const RenderFrame& f, const uint8_t* ours, const uint8_t* cells, const uint8_t* known,
+                             int row) const {
+    int cols = std::min(kCols, cols_);
+    int first = row * kCols;
+    const uint8_t* next_row = f.cells + first * 2;
+    if (std::memchr(ours + first, 0, static_cast<std::size_t>(cols)) != nullptr) return -1;
+    if (row_settled(cells, known, f.cells, ours, row)) return -1;  // no blank of it needs paint
+    // The colour of the first blank that needs paint: an erase in it.
+    int blank_attr = -1;
+    for (int col = 0; col < cols && blank_attr < 0; ++col) {
+        int cell = first + col;
+        if (erasable(next_row[col * 2], next_row[col * 2 + 1]) && !(known[cell] && same_cell(cells, f.cells, cell)))
+            blank_attr = next_row[col * 2 + 1];
+    }
+    if (blank_attr < 0) return -1;
+    int now = paint_estimate(next_row, [&](int col) {
+        return col >= cols || (known[first + col] && same_cell(cells, f.cells, first + col));
+    });
+    constexpr int kEraseCost = 6 + 3 + 8;  // a move to the row, EL, a colour switch
+    int erased = paint_estimate(next_row, [&](int col) { return shows_erased(next_row, col, cols, blank_attr); });
+    return kEraseCost + erased < now ? blank_attr : -1;
+}
+
+// Erases the rows that gain from it (row_erase_attr) before they are
 // painted. The clear of the whole screen does this for every row at once;
-// this does it for the rows that gain. Every cell of an erased row must be
-// ours. The rows erased are marked in cells and known as the terminal
-// shows them.
+// this does it for the rows that gain. The rows erased are marked in cells
+// and known as the terminal shows them.
 void Renderer::erase_rows_first(const RenderFrame& f, const uint8_t* ours, uint8_t* cells, uint8_t* known,
                                 Emitter& e, std::string& out) const {
     if (cols_ > kCols) return;  // an erase of the line would reach past the PC screen
     int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
     for (int row = 0; row < rows; ++row) {
+        int blank_attr = row_erase_attr(f, ours, cells, known, row);
+        if (blank_attr < 0) continue;
         int first = row * kCols;
         const uint8_t* next_row = f.cells + first * 2;
-        if (std::memchr(ours + first, 0, static_cast<std::size_t>(cols)) != nullptr) continue;
-        if (row_settled(cells, known, f.cells, ours, row)) continue;  // no blank of it needs paint
-        // The colour of the first blank that needs paint: an erase in it.
-        int blank_attr = -1;
-        for (int col = 0; col < cols && blank_attr < 0; ++col) {
-            int cell = first + col;
-            if (erasable(next_row[col * 2], next_row[col * 2 + 1]) && !(known[cell] && same_cell(cells, f.cells, cell)))
-                blank_attr = next_row[col * 2 + 1];
-        }
-        if (blank_attr < 0) continue;
-        auto shows_erased = [&](int col) {
-            return col >= cols || (next_row[col * 2 + 1] == blank_attr && erasable(next_row[col * 2], next_row[col * 2 + 1]));
-        };
-        int now = paint_estimate(next_row, [&](int col) {
-            return col >= cols || (known[first + col] && same_cell(cells, f.cells, first + col));
-        });
-        constexpr int kEraseCost = 6 + 3 + 8;  // a move to the row, EL, a colour switch
-        if (kEraseCost + paint_estimate(next_row, shows_erased) >= now) continue;
         RenderPen pen = pen_for(static_cast<uint8_t>(blank_attr));
         move_to(f, {cells, known}, row, 0, pen, e, out);
         pen_switch(pen, e, out);
         out += "\x1b[K";
         for (int col = 0; col < cols; ++col) {
             int cell = first + col;
-            cells[cell * 2] = shows_erased(col) ? next_row[col * 2] : ' ';
+            cells[cell * 2] = shows_erased(next_row, col, cols, blank_attr) ? next_row[col * 2] : ' ';
             cells[cell * 2 + 1] = static_cast<uint8_t>(blank_attr);
             known[cell] = 1;
         }
@@ -632,6 +647,12 @@ void Renderer::try_fresh(const RenderFrame& frame, const uint8_t* ours, bool all
 // The diff after erasing the rows that gain from it, kept when shorter than best.
 void Renderer::try_erased_rows(const RenderFrame& f, const uint8_t* ours, std::string& best,
                                Emitter& best_emitter) const {
+    // Weighed first on the screen as it is, so that a frame no erase helps
+    // (most of them) copies nothing.
+    if (cols_ > kCols) return;
+    int rows = std::min(kRows, rows_), row = 0;
+    while (row < rows && row_erase_attr(f, ours, last_.cells, known_.data(), row) < 0) ++row;
+    if (row == rows) return;
     uint8_t cells[4000];
     std::memcpy(cells, last_.cells, sizeof cells);
     std::array<uint8_t, kRenderCells> known = known_;

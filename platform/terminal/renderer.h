@@ -208,6 +208,9 @@ private:
     std::size_t clear_and_paint_lower_bound(const RenderFrame& f, const uint8_t* ours) const;
     void try_fresh(const RenderFrame& frame, const uint8_t* ours, bool all_ours, std::string& best,
                    Emitter& best_emitter) const;
+    bool shows_erased(const uint8_t* next_row, int col, int cols, int attr) const;
+    int row_erase_attr(const RenderFrame& f, const uint8_t* ours, const uint8_t* cells, const uint8_t* known,
+                       int row) const;
     void erase_rows_first(const RenderFrame& f, const uint8_t* ours, uint8_t* cells, uint8_t* known, Emitter& e,
                           std::string& out) const;
     void try_erased_rows(const RenderFrame& f, const uint8_t* ours, std::string& best, Emitter& best_emitter) const;
