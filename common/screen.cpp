@@ -22,11 +22,16 @@ uint16_t cell_offset(uint8_t row, uint8_t col) {
     return static_cast<uint16_t>(row * 160 + col * 2);
 }
 
+// Marks the bytes from offset written in the segment segment_memory uses.
+void mark_written(uint16_t offset, std::size_t bytes) {
+    video_mark_written(g_video.segment ? g_video.segment : kColorSegment, offset, bytes);
+}
+
 void store(uint16_t offset, uint8_t ch, uint8_t attr) {
     uint8_t* memory = segment_memory(std::size_t{offset} + 2);
     memory[offset] = ch;
     memory[static_cast<uint16_t>(offset + 1)] = attr;
-    video_mark_written(g_video.segment ? g_video.segment : kColorSegment, offset, 2);
+    mark_written(offset, 2);
 }
 
 }  // namespace
@@ -89,7 +94,7 @@ void screen_put_count(uint8_t row, uint8_t col, int count, const char* text, uin
     } else if (count > 0) {  // the same stores, the cells marked written at once
         uint8_t* memory = segment_memory(end) + offset;
         for (int i = 0; i < count; ++i) memory[i * 2] = static_cast<uint8_t>(text[i]), memory[i * 2 + 1] = attr;
-        video_mark_written(g_video.segment ? g_video.segment : kColorSegment, offset, end - offset);
+        mark_written(offset, end - offset);
     }
     screen_charge_cells(count);
 }

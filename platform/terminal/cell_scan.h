@@ -17,7 +17,8 @@ inline uint64_t load(const uint8_t* at) {
     return word;
 }
 
-// The lowest byte of a nonzero little-endian word that is nonzero.
+// The place, in memory order, of the first nonzero byte of a nonzero word
+// read with load().
 inline int first_nonzero_byte(uint64_t word) {
     uint64_t low = word;
     if constexpr (std::endian::native == std::endian::big) low = __builtin_bswap64(word);

@@ -205,6 +205,7 @@ void Renderer::start(const RenderFrame& shown, bool read_back) {
 }
 
 void Renderer::written_marks(const RenderFrame& frame, uint8_t* ours) {
+    static_assert(kRenderCells % 8 == 0, "marks are folded eight at a time");
     // Each byte's bits folded into its lowest: eight marks a step.
     for (int cell = 0; cell < kRenderCells; cell += 8) {
         uint64_t word = load(frame.written.data() + cell);
