@@ -71,8 +71,10 @@ std::string machine_name_from_host(const std::string& text) {
         if (!decode_utf8(text, i, &c)) return machine_text_from_host(text);
         int code = c < 0x80 ? static_cast<int>(c) : cp437_from_unicode(c);
         // Only a code that reads back as this very character will do: the
-        // code page's graphics below 0x80 read back as ASCII.
-        if (c >= 0x80 && code < 0x80) code = -1;
+        // code page's graphics below 0x80 read back as ASCII, and a
+        // look-alike (β for ß, the ohm sign for Ω) as the character it
+        // stands in for.
+        if (c >= 0x80 && (code < 0x80 || cp437_to_unicode(static_cast<uint8_t>(code)) != c)) code = -1;
         if (code >= 0 && code != kEscape) {
             pc_text += static_cast<char>(code);
             continue;
