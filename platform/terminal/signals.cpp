@@ -98,7 +98,7 @@ void on_stop(int) {
 
 void on_continue(int) {
     int saved_errno = errno;
-    if (g_tty >= 0 && g_have_modes) tcsetattr(g_tty, TCSADRAIN, &g_raw);
+    if (g_tty >= 0 && g_have_modes) tcsetattr(g_tty, TCSANOW, &g_raw);
     g_repaint = 1;
     wake();
     errno = saved_errno;

@@ -332,7 +332,7 @@ public:
         raw_ensure();
         if (!raw_on_) return;
         raw_.c_cc[VINTR] = on ? _POSIX_VDISABLE : saved_.c_cc[VINTR];
-        while (::tcsetattr(tty_, TCSADRAIN, &raw_) != 0 && errno == EINTR) {
+        while (::tcsetattr(tty_, TCSANOW, &raw_) != 0 && errno == EINTR) {
         }
         signals_set_raw(raw_);
     }

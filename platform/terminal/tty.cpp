@@ -38,13 +38,13 @@ bool tty_raw(int fd, termios* saved, termios* raw, void (*share)(termios* saved,
     raw->c_cc[VMIN] = 1;
     raw->c_cc[VTIME] = 0;
     if (share) share(saved, *raw);
-    while (::tcsetattr(fd, TCSADRAIN, raw) != 0)
+    while (::tcsetattr(fd, TCSANOW, raw) != 0)
         if (errno != EINTR) return false;
     return true;
 }
 
 void tty_restore(int fd, const termios& saved) {
-    while (::tcsetattr(fd, TCSADRAIN, &saved) != 0)
+    while (::tcsetattr(fd, TCSANOW, &saved) != 0)
         if (errno != EINTR) return;
 }
 
