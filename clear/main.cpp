@@ -2,8 +2,9 @@
 #include "clear/run.h"
 #include "clear/settings.h"
 #include "platform/machine.h"
+#include "programs/entries.h"
 
-int main(int argc, char** argv) {
+void fenk::start(int argc, char** argv) {
     argc = host_options_handle(argc, argv, fenk::kHostOptions);
     machine_start(argc, argv);
     fenk::run(argc, argv);

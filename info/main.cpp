@@ -3,8 +3,9 @@
 #include "info/run.h"
 #include "info/settings.h"
 #include "platform/machine.h"
+#include "programs/entries.h"
 
-int main(int argc, char** argv) {
+void garnovel::start(int argc, char** argv) {
     argc = host_options_handle(argc, argv, garnovel::kHostOptions);
     machine_start_quiet(argc, argv);
     garnovel::run(argc, argv);

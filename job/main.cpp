@@ -2,8 +2,9 @@
 #include "job/run.h"
 #include "job/settings.h"
 #include "platform/machine.h"
+#include "programs/entries.h"
 
-int main(int argc, char** argv) {
+void skeldon::start(int argc, char** argv) {
     argc = host_options_handle(argc, argv, skeldon::kHostOptions);
     machine_start(argc, argv);
     skeldon::run(argc, argv);

@@ -2,8 +2,9 @@
 #include "menu/run.h"
 #include "menu/settings.h"
 #include "platform/machine.h"
+#include "programs/entries.h"
 
-int main(int argc, char** argv) {
+void torquine::start(int argc, char** argv) {
     argc = host_options_handle(argc, argv, torquine::kHostOptions);
     machine_start(argc, argv);
     torquine::run(argc, argv);

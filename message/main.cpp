@@ -2,8 +2,9 @@
 #include "message/run.h"
 #include "message/settings.h"
 #include "platform/machine.h"
+#include "programs/entries.h"
 
-int main(int argc, char** argv) {
+void velk::start(int argc, char** argv) {
     argc = host_options_handle(argc, argv, velk::kHostOptions);
     machine_start(argc, argv);
     velk::run(argc, argv);

@@ -2,8 +2,9 @@
 #include "pager/run.h"
 #include "pager/settings.h"
 #include "platform/machine.h"
+#include "programs/entries.h"
 
-int main(int argc, char** argv) {
+void murlo::start(int argc, char** argv) {
     argc = host_options_handle(argc, argv, murlo::kHostOptions);
     machine_start(argc, argv);
     murlo::run(argc, argv);

@@ -3,8 +3,9 @@
 #include "platform/machine.h"
 #include "scroll/run.h"
 #include "scroll/settings.h"
+#include "programs/entries.h"
 
-int main(int argc, char** argv) {
+void pellivan::start(int argc, char** argv) {
     argc = host_options_handle(argc, argv, pellivan::kHostOptions);
     machine_start(argc, argv);
     pellivan::run(argc, argv);

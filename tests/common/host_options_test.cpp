@@ -53,3 +53,34 @@ TEST(HostOptions, HelpWordsShowTheUsagePage) {
         }
     }
 }
+
+// The programs are one executable: each name that links to it starts that
+// program, wherever the link is; under its own name it takes the program's
+// name from its first argument; any other name is refused with status 2.
+TEST(HostOptions, TheProgramsExecutableStartsTheProgramItIsCalledAs) {
+    std::string executable = std::string(BATKIT_BIN_DIR) + "/batkit-programs";
+    ASSERT_EQ(access(executable.c_str(), X_OK), 0) << executable;
+    char folder[] = "/tmp/batkit-programs-test.XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string links = folder;
+    for (const char* name : {"skeldon", "other"})
+        ASSERT_EQ(symlink(executable.c_str(), (links + "/" + name).c_str()), 0) << name;
+    std::string version = std::string(" ") + BATKIT_VERSION + " (batkit)";
+    struct Case {
+        std::string command, first_line;
+        int status;
+    } cases[] = {
+        {links + "/skeldon --version", "skeldon" + version, 0},
+        {executable + " garnovel --version", "garnovel" + version, 0},
+        {executable + " --version", "batkit-programs" + version, 0},
+        {executable + " nope", "batkit-programs: no program is named 'nope'.", 2},
+        {links + "/other", "batkit-programs: no program is named 'other'.", 2},
+        {executable, "Usage: batkit-programs NAME [ARGUMENTS]", 2},
+    };
+    for (const Case& c : cases) {
+        std::string said = output_of("out=$(" + c.command + " </dev/null 2>&1); s=$?; echo \"${out%%\n*}\"; echo $s");
+        EXPECT_EQ(said, c.first_line + "\n" + std::to_string(c.status) + "\n") << c.command;
+    }
+    for (const char* name : {"skeldon", "other"}) unlink((links + "/" + name).c_str());
+    rmdir(folder);
+}

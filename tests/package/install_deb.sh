@@ -39,7 +39,11 @@ mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 $as_root dpkg --root="$root" --log=/dev/null --force-depends -i "$deb" \
     >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -i failed"; }
 
-for program in velk torquine skeldon murlo fenk garnovel pellivan batkit; do
+for program in velk torquine skeldon murlo fenk garnovel pellivan; do
+    [ "$(readlink "$root/usr/bin/$program")" = batkit-programs ] ||
+        fail "/usr/bin/$program is not a link to batkit-programs"
+done
+for program in batkit-programs batkit; do
     file=$root/usr/bin/$program
     [ -x "$file" ] || fail "missing /usr/bin/$program"
     size=$(wc -c <"$file")
