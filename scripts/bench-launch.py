@@ -23,7 +23,8 @@ a, b, ...) for --rounds rounds; medians and ratios to the peer are printed.
             marquee against bench/frame_loop, a C loop writing the same
             bytes per frame at the same pace (each run twice, 0.5 s and
             4.5 s long; per frame = the difference over the frames between)
-  size      bytes of the installed programs (build/bin, stripped copies)
+  size      bytes of the installed programs (build/bin, stripped copies; each
+            file once, the program names being links to one executable)
 
 Usage: scripts/bench-launch.py [--rounds N] [--only NAME,...] [--bin DIR]
 Installs dialog with apt-get when it is missing and it can (root).
@@ -227,15 +228,19 @@ def bench_frames(args, launch, frame_loop):
 
 
 def bench_size(args):
+    """Bytes of every installed file once: the program names are links to one executable."""
     print("\ninstalled size (stripped)")
     total = 0
+    files = {}
+    for p in PROGRAMS:
+        files.setdefault(os.path.realpath(f"{args.bin}/{p}"), []).append(p)
     with tempfile.TemporaryDirectory() as folder:
-        for p in PROGRAMS:
-            copy = os.path.join(folder, p)
-            subprocess.run(["strip", "-o", copy, f"{args.bin}/{p}"], check=True)
+        for path, names in files.items():
+            copy = os.path.join(folder, "stripped")
+            subprocess.run(["strip", "-o", copy, path], check=True)
             size = os.path.getsize(copy)
             total += size
-            print(f"  {p:34s} {size / 1024:10.0f} KiB")
+            print(f"  {os.path.basename(path):34s} {size / 1024:10.0f} KiB   ({', '.join(names)})")
     print(f"  {'all':34s} {total / 1024:10.0f} KiB")
 
 
