@@ -1,20 +1,36 @@
-// The date and time texts of the status row.
-#include <cstdio>
-
+// The date and time texts of the status row. They are made at every clock
+// tick, so their digits are written here rather than through snprintf,
+// whose code is the largest a tick would otherwise run.
 #include "menu/clock_text.h"
 
 namespace torquine {
 
+namespace {
+
+// Writes the last `width` decimal digits of value at `at`; with `pad`, the
+// leading zeros but the last digit as blanks instead.
+void put_digits(char* at, int width, int value, bool pad = false) {
+    unsigned rest = static_cast<unsigned>(value);
+    for (int i = width - 1; i >= 0; --i, rest /= 10) at[i] = static_cast<char>('0' + rest % 10);
+    for (int i = 0; pad && i < width - 1 && at[i] == '0'; ++i) at[i] = ' ';
+}
+
+}  // namespace
+
 std::string clock_time_text(int hour12, int minute, int second, bool afternoon) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%2d:%02d:%02d %cm", hour12 % 100, minute % 100, second % 100,
-                  afternoon ? 'p' : 'a');
+    char text[] = "hh:mm:ss xm";
+    put_digits(text, 2, hour12, true);
+    put_digits(text + 3, 2, minute);
+    put_digits(text + 6, 2, second);
+    text[9] = afternoon ? 'p' : 'a';
     return text;
 }
 
 std::string clock_date_text(int month, int day, int year) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d/%02d/%04d", month % 100, day % 100, year % 10000);
+    char text[] = "mm/dd/yyyy";
+    put_digits(text, 2, month);
+    put_digits(text + 3, 2, day);
+    put_digits(text + 6, 4, year);
     return text;
 }
 

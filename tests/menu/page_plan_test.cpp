@@ -117,7 +117,10 @@ TEST(TorquineHitTest, InteriorCellsPickTheirRow) {
 TEST(TorquineClockText, TwelveHourTimeAndDate) {
     EXPECT_EQ(clock_time_text(9, 5, 7, false), " 9:05:07 am");
     EXPECT_EQ(clock_time_text(12, 0, 0, true), "12:00:00 pm");
+    EXPECT_EQ(clock_time_text(0, 0, 0, false), " 0:00:00 am");
+    EXPECT_EQ(clock_time_text(10, 59, 9, true), "10:59:09 pm");
     EXPECT_EQ(clock_date_text(3, 7, 1994), "03/07/1994");
+    EXPECT_EQ(clock_date_text(12, 31, 12345), "12/31/2345");  // the year's last four digits
 }
 
 }  // namespace
