@@ -614,7 +614,8 @@ void Renderer::try_fresh(const RenderFrame& frame, const uint8_t* ours, bool all
     if (!diff_is_repaint && best.size() > repaint_lower_bound(frame, ours)) {
         static const std::array<uint8_t, kRenderCells> kNone{};
         Emitter fresh;
-        std::string repaint;
+        std::string& repaint = candidate_;
+        repaint.clear();
         compose(frame, {frame.cells, kNone.data()}, ours, fresh, repaint, best.size());
         if (repaint.size() < best.size()) best.swap(repaint), best_emitter = fresh;
     }
@@ -637,7 +638,8 @@ void Renderer::try_fresh(const RenderFrame& frame, const uint8_t* ours, bool all
     }
     static const std::array<uint8_t, kRenderCells> kAll = RenderFrame::all_written();
     Emitter clear;
-    std::string bytes = "\x1b[H";
+    std::string& bytes = candidate_;
+    bytes.assign("\x1b[H");
     clear.at_row = clear.at_col = 0;
     pen_switch(pen_for(static_cast<uint8_t>(blank_attr)), clear, bytes);
     bytes += "\x1b[J";
@@ -658,7 +660,8 @@ void Renderer::try_erased_rows(const RenderFrame& f, const uint8_t* ours, std::s
     std::memcpy(cells, last_.cells, sizeof cells);
     std::array<uint8_t, kRenderCells> known = known_;
     Emitter e = emitter_;
-    std::string bytes;
+    std::string& bytes = candidate_;
+    bytes.clear();
     erase_rows_first(f, ours, cells, known.data(), e, bytes);
     if (bytes.empty()) return;
     compose(f, {cells, known.data()}, ours, e, bytes, best.size());
@@ -676,7 +679,8 @@ void Renderer::try_shifts(const RenderFrame& f, const uint8_t* ours, const std::
     std::memcpy(cells, last_.cells, sizeof cells);
     std::array<uint8_t, kRenderCells> known = known_;
     Emitter e = emitter_;
-    std::string bytes;
+    std::string& bytes = candidate_;
+    bytes.clear();
     int region_top = 0, region_bottom = rows_ - 1;  // the terminal's whole height until set
     bool margins = false;
     for (const BlockShift& shift : shifts) {
@@ -792,7 +796,8 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
         return;
     }
 
-    std::string best;
+    std::string& best = diff_;
+    best.clear();
     Emitter best_emitter = emitter_;
     if (any_change) compose(frame, {last_.cells, known_.data()}, ours.data(), best_emitter, best);
     if (best.size() > kSmallDiff && rows > 0 && cols > 0) {

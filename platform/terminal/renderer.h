@@ -239,6 +239,12 @@ private:
     bool started_ = false, painted_ = false, full_ = false;
     int rows_ = 25, cols_ = 80;
     Emitter emitter_;
+    // The frame's diff and the candidate weighed against it: kept from
+    // frame to frame, so that composing a frame allocates nothing once
+    // they have grown to an animation's size. (A candidate that wins is
+    // swapped in, and the two trade buffers.)
+    std::string diff_;
+    mutable std::string candidate_;
     bool cursor_known_ = false, cursor_visible_ = true;
     int cursor_shape_ = -1;
 };

@@ -312,10 +312,10 @@ public:
 
     // What to send if the terminal must be given back from a signal handler.
     void restore_bytes_update(const RenderFrame& frame) {
-        std::string restore;
-        if (renderer_.painted()) renderer_.finish_bytes(frame, restore);
-        if (mouse_on_) restore += kMouseReportingOff;
-        signals_set_restore_bytes(restore.data(), restore.size());
+        restore_.clear();  // kept between frames: a frame allocates nothing for it
+        if (renderer_.painted()) renderer_.finish_bytes(frame, restore_);
+        if (mouse_on_) restore_ += kMouseReportingOff;
+        signals_set_restore_bytes(restore_.data(), restore_.size());
     }
 
     // The terminal goes raw for a quiet run's first key.
@@ -686,6 +686,7 @@ private:
     TtyCaps caps_;  // before the renderer, which is made from it
     Renderer renderer_;
     std::string out_;
+    std::string restore_;  // what a signal handler sends to give the terminal back
     std::string state_path_;  // the terminal's screen file in the state directory ("" for none)
     std::string state_path_problem_;  // why there is none, when there is a reason
     int tty_ = -1, input_ = -1;
