@@ -3,7 +3,7 @@
 // ("/usr/bin/velk" starts velk); started under its own name it takes the
 // program's name from its first argument ("batkit-programs velk /ask ...").
 // One executable holds the code the programs share once: the kit installs
-// under a third of what seven copies took, and a start maps the same pages.
+// a fifth of what seven executables took, and a start costs what it did.
 #include <cstdio>
 #include <cstring>
 
