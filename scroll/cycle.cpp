@@ -7,14 +7,12 @@ int cycle_forward(int position, int length) { return position >= length ? 0 : po
 
 int cycle_backward(int position, int length) { return position <= 0 ? length : position - 1; }
 
-std::string cycle_text(const std::string& message, int position, int count) {
+void cycle_text(const std::string& message, int position, int count, char* out) {
     int length = static_cast<int>(message.size());
-    std::string text(static_cast<std::size_t>(count), '\0');
     for (int i = 0; i < count; ++i) {
-        if (position < length) text[static_cast<std::size_t>(i)] = message[static_cast<std::size_t>(position)];
+        out[i] = position < length ? message[static_cast<std::size_t>(position)] : '\0';
         position = cycle_forward(position, length);
     }
-    return text;
 }
 
 }  // namespace pellivan

@@ -13,7 +13,9 @@ int cycle_forward(int position, int length);
 // Moves a position one step backward (the text moves right or down).
 int cycle_backward(int position, int length);
 
-// The `count` characters of the cycle of `message` from `position`.
-std::string cycle_text(const std::string& message, int position, int count);
+// Writes the `count` characters of the cycle of `message` from `position`
+// to `out` (a line is drawn at every frame: into a buffer of the caller's,
+// with nothing allocated).
+void cycle_text(const std::string& message, int position, int count, char* out);
 
 }  // namespace pellivan

@@ -60,14 +60,16 @@ void column_restore(int col, const ColumnBuffer& saved) {
 }
 
 void row_draw(const std::string& message, uint8_t attr, int row, int position) {
-    std::string text = cycle_text(message, position, kScreenCols);
-    screen_put_count(static_cast<uint8_t>(row), 0, kScreenCols, text.data(), attr);
+    char text[kScreenCols];
+    cycle_text(message, position, kScreenCols, text);
+    screen_put_count(static_cast<uint8_t>(row), 0, kScreenCols, text, attr);
 }
 
 void column_draw(const std::string& message, uint8_t attr, int col, int position) {
-    std::string text = cycle_text(message, position, kScreenRows);
+    char text[kScreenRows];
+    cycle_text(message, position, kScreenRows, text);
     for (int row = 0; row < kScreenRows; ++row) {
-        uint8_t ch = static_cast<uint8_t>(text[static_cast<std::size_t>(row)]);
+        uint8_t ch = static_cast<uint8_t>(text[row]);
         screen_put_cell(static_cast<uint8_t>(row), static_cast<uint8_t>(col), cell_make(ch, attr));
     }
 }

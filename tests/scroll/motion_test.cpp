@@ -8,14 +8,19 @@
 using namespace pellivan;
 
 TEST(CycleText, ShowsTheMessageThenOneSeparatorRepeated) {
+    auto cycle = [](const std::string& message, int position, int count) {
+        std::string text(static_cast<std::size_t>(count), '?');
+        cycle_text(message, position, count, text.data());
+        return text;
+    };
     std::string sep(1, '\0');
-    EXPECT_EQ(cycle_text("Hello", 0, 13), "Hello" + sep + "Hello" + sep + "H");
-    EXPECT_EQ(cycle_text("Hello", 4, 8), "o" + sep + "Hello" + sep);
-    EXPECT_EQ(cycle_text("Hello", 5, 3), sep + "He");
-    EXPECT_EQ(cycle_text("X", 0, 5), "X" + sep + "X" + sep + "X");
+    EXPECT_EQ(cycle("Hello", 0, 13), "Hello" + sep + "Hello" + sep + "H");
+    EXPECT_EQ(cycle("Hello", 4, 8), "o" + sep + "Hello" + sep);
+    EXPECT_EQ(cycle("Hello", 5, 3), sep + "He");
+    EXPECT_EQ(cycle("X", 0, 5), "X" + sep + "X" + sep + "X");
     std::string long_text(100, 'a');
     long_text[99] = 'z';
-    EXPECT_EQ(cycle_text(long_text, 90, 12), "aaaaaaaaaz" + sep + "a");
+    EXPECT_EQ(cycle(long_text, 90, 12), "aaaaaaaaaz" + sep + "a");
 }
 
 TEST(CyclePosition, WrapsThroughTheSeparator) {
