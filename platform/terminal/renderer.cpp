@@ -164,11 +164,10 @@ bool RenderGlyphs::set(uint8_t code, std::string_view bytes) {
 
 RenderGlyphs render_glyphs_utf8() {
     RenderGlyphs glyphs;
-    std::string utf8;
     for (int code = 0; code < 256; ++code) {
-        utf8.clear();
-        cp437_append_utf8(utf8, static_cast<uint8_t>(code));
-        glyphs.set(static_cast<uint8_t>(code), utf8);  // three bytes at most
+        char utf8[4];
+        std::size_t size = unicode_to_utf8(cp437_to_unicode(static_cast<uint8_t>(code)), utf8);
+        glyphs.set(static_cast<uint8_t>(code), {utf8, size});  // three bytes at most
     }
     return glyphs;
 }
@@ -257,13 +256,31 @@ RenderPen Renderer::compute_pen(uint8_t attr) const {
 // in: a frame looks them up for each cell, more than once per candidate.
 void Renderer::refresh_pens() {
     for (int attr = 0; attr < 256; ++attr) pens_[attr] = compute_pen(static_cast<uint8_t>(attr));
+    refresh_erasable_blanks();
+    pens_mono_ = mono_;
+    pens_blink_ = blink_;
+}
+
+void Renderer::refresh_erasable_blanks() {
     for (int attr = 0; attr < 256; ++attr) {
         const RenderPen& pen = pens_[attr];
         erasable_blank_[attr] = !pen.underline && !pen.reverse && !(caps_.erase_plain_only && !(pen == pens_[0x07])) &&
                                 (caps_.bce || pen.bg < 0);
     }
-    pens_mono_ = mono_;
-    pens_blink_ = blink_;
+}
+
+// Of the pens, only those of the attribute shown as default before and now
+// change (where the table is made for the frames' modes already).
+void Renderer::show_as_default(uint8_t attr) {
+    int before = default_attr_;
+    default_attr_ = attr;
+    if (mono_ != pens_mono_ || blink_ != pens_blink_) {
+        refresh_pens();
+        return;
+    }
+    if (before >= 0) pens_[before] = compute_pen(static_cast<uint8_t>(before));
+    pens_[attr] = compute_pen(attr);
+    refresh_erasable_blanks();
 }
 
 // A cell that an erase shows exactly: a blank in colours an erase keeps.

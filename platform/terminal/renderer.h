@@ -149,10 +149,7 @@ public:
     // colours: the colour of a screen the run only guessed, so that what
     // the run never knew (a row put back from a copy of the guess) is never
     // shown in a colour made up for it.
-    void show_as_default(uint8_t attr) {
-        default_attr_ = attr;
-        refresh_pens();  // the pens table holds what each attribute shows as
-    }
+    void show_as_default(uint8_t attr);
 
     // Appends the last words: cursor at the PC cursor, SGR 0, cursor shown
     // with the terminal's default shape. Only call when painted().
@@ -203,6 +200,7 @@ private:
     static void written_marks(const RenderFrame& frame, uint8_t* ours);
     RenderPen compute_pen(uint8_t attr) const;
     void refresh_pens();
+    void refresh_erasable_blanks();
     bool erasable(uint8_t ch, uint8_t attr) const;
     std::size_t repaint_lower_bound(const RenderFrame& f, const uint8_t* ours) const;
     std::size_t clear_and_paint_lower_bound(const RenderFrame& f, const uint8_t* ours) const;
