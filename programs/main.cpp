@@ -1,7 +1,9 @@
 // batkit-programs: the one executable the seven program names link to. It
 // starts the program it was started as, the last part of argv[0]
-// ("/usr/bin/velk" starts velk); started under its own name it takes the
+// ("/usr/bin/velk" starts velk); started under another name it takes the
 // program's name from its first argument ("batkit-programs velk /ask ...").
+// A name that is no program's is refused with status 2, never taken for
+// one of them.
 // One executable holds the code the programs share once: the kit installs
 // a fifth of what seven executables took, and a start costs what it did.
 #include <cstdio>
@@ -45,11 +47,12 @@ int main(int argc, char** argv) {
         "Usage: batkit-programs NAME [ARGUMENTS]\n"
         "Starts the batkit program NAME: velk, torquine, skeldon, murlo, fenk, garnovel or pellivan.\n"
         "Each program's name is a link to this file and starts that program.\n";
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return std::fputs(usage, stdout) < 0 ? 125 : 0;
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+    bool own_name = std::strcmp(name, "batkit-programs") == 0;
+    if (own_name && argc == 2 && std::strcmp(argv[1], "--help") == 0) return std::fputs(usage, stdout) < 0 ? 125 : 0;
+    if (own_name && argc == 2 && std::strcmp(argv[1], "--version") == 0)
         return std::printf("batkit-programs %s (batkit)\n", BATKIT_VERSION) < 0 ? 125 : 0;
-    if (argc > 1) std::fprintf(stderr, "batkit-programs: no program is named '%s'.\n", argv[1]);
-    else if (std::strcmp(name, "batkit-programs") != 0) std::fprintf(stderr, "batkit-programs: no program is named '%s'.\n", name);
+    if (!own_name) std::fprintf(stderr, "batkit-programs: started as '%s', which is no program's name.\n", name);
+    else if (argc > 1) std::fprintf(stderr, "batkit-programs: no program is named '%s'.\n", argv[1]);
     std::fputs(usage, stderr);
     return 2;
 }

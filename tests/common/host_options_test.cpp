@@ -74,7 +74,7 @@ TEST(HostOptions, TheProgramsExecutableStartsTheProgramItIsCalledAs) {
         {executable + " garnovel --version", "garnovel" + version, 0},
         {executable + " --version", "batkit-programs" + version, 0},
         {executable + " nope", "batkit-programs: no program is named 'nope'.", 2},
-        {links + "/other", "batkit-programs: no program is named 'other'.", 2},
+        {links + "/other --version", "batkit-programs: started as 'other', which is no program's name.", 2},
         {executable, "Usage: batkit-programs NAME [ARGUMENTS]", 2},
     };
     for (const Case& c : cases) {
