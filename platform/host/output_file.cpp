@@ -91,6 +91,13 @@ bool temp_beside(const std::string& path, const mode_t* mode, OutputFile* out, s
     return true;
 }
 
+// Gives path the file at temp and temp the file at path, at once. False
+// where the file system cannot (the caller renames instead) or path has
+// gone: nothing changed then.
+bool exchange_names(const std::string& temp, const std::string& path) {
+    return ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0;
+}
+
 // Waits until fd takes bytes again (a descriptor left non-blocking).
 void wait_writable(int fd) {
     pollfd p{fd, POLLOUT, 0};
@@ -113,7 +120,9 @@ bool output_file_begin(const std::string& path, const OutputRule& rule, OutputFi
     if (std::string why = refusal(st, rule); !why.empty()) return fail(problem, why);
     if (S_ISREG(st.st_mode)) {
         mode_t mode = st.st_mode & 07777;
-        return temp_beside(path, &mode, out, problem);
+        if (!temp_beside(path, &mode, out, problem)) return false;
+        out->exchange = rule.place == OutputPlace::kRegularOnly;
+        return true;
     }
     return open_checked(path, kOpenFlags, rule, out, problem);
 }
@@ -168,8 +177,11 @@ bool output_file_commit(OutputFile& out, std::string* problem) {
     if (out.fd >= 0 && ::close(out.fd) != 0 && ok) ok = fail_errno(problem);
     out.fd = -1;
     if (!out.temp.empty()) {
-        if (ok && ::rename(out.temp.c_str(), out.path.c_str()) != 0) ok = fail_errno(problem);
-        if (!ok) ::unlink(out.temp.c_str());
+        bool exchanged = ok && out.exchange && exchange_names(out.temp, out.path);
+        if (ok && !exchanged && ::rename(out.temp.c_str(), out.path.c_str()) != 0) ok = fail_errno(problem);
+        // The temporary name holds the old file after an exchange, and the
+        // unfinished new one after a failure.
+        if (!ok || exchanged) ::unlink(out.temp.c_str());
         out.temp.clear();
     }
     return ok;

@@ -1,7 +1,11 @@
 // Every file batkit writes goes through here, under one rule:
 //   - a regular file or a new name is written; a whole file is written to a
 //     temporary name beside it and renamed over it, so a reader never sees
-//     half of it and a failed write leaves the old file as it was;
+//     half of it and a failed write leaves the old file as it was (a file
+//     batkit keeps for itself takes the new one's place by an exchange of
+//     the two names, and the old one is removed: ext4 would first flush a
+//     file renamed over another to disk, which costs a skeldon call 40 us
+//     for a file no one needs after a crash);
 //   - a symbolic link is never followed (nor replaced): it is refused;
 //   - a FIFO or a character device is written in place, as `cat > OUT`
 //     would (where the caller allows it), and never renamed over; a FIFO
@@ -35,6 +39,7 @@ struct OutputFile {
     std::string path;
     std::string temp;
     bool in_place = false;  // a FIFO or a device: no seeking, no renaming
+    bool exchange = false;  // the temporary file's name is exchanged with the old file's
 };
 
 // Starts writing the whole of path. False with *problem on a refusal.

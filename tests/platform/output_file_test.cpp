@@ -51,6 +51,29 @@ TEST_F(OutputFileTest, AnAbandonedOrFailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+// A whole file takes the old one's place, by a rename or (a file batkit
+// keeps for itself) an exchange of names: a reader that has the old file
+// open goes on reading it, the mode stays, and no other name is left.
+TEST_F(OutputFileTest, AWholeFileReplacesTheOldOneAndLeavesNoOtherName) {
+    for (OutputPlace place : {OutputPlace::kInPlaceToo, OutputPlace::kRegularOnly}) {
+        fs::path file = dir / "screen";
+        write(file, "old");
+        ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+        std::ifstream reader(file, std::ios::binary);
+        OutputRule rule;
+        rule.place = place;
+        std::string problem;
+        ASSERT_TRUE(output_file_write(file, "new", rule, &problem)) << problem;
+        EXPECT_EQ(read(file), "new");
+        std::string before;
+        reader >> before;
+        EXPECT_EQ(before, "old");
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0640));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+        fs::remove(file);
+    }
+}
+
 TEST_F(OutputFileTest, AppendingAddsToARegularFileAndMakesANewOne) {
     fs::path file = dir / "printer";
     std::string problem;
