@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -44,23 +45,38 @@ std::vector<std::string> string_names() {
 }
 
 // A terminal type compiled by tic into a directory of the test's own: 32-bit
-// numbers (colours past 32767) and extended capabilities.
-std::string compile_fixture() {
-    std::string dir = ::testing::TempDir() + "terminfo-fixture";
-    std::string source = dir + ".src";
-    std::ofstream(source) << "batkit-test|a terminal of the tests,\n"
-                             "\tbce, colors#0x1000000,\n"
-                             "\tblink=\\E[5m, csr=\\E[%i%p1%d;%p2%dr, ech@, rep=%p1%c\\E[%p2%{1}%-%db,\n"
-                             "\tkcuu1=\\EOA, kf1=\\EOP, kf10=\\E[21~, kf11=\\E[23~, kf63=\\E[24;3~, kLFT=\\E[1;2D,\n"
-                             "\tkUP5=\\E[1;5A, kDN@, kRIT3=\\E[1;3C, Tc, Qn#7, Zz=zz,\n";
-    std::string command = "tic -x -o '" + dir + "' '" + source + "' 2>/dev/null";
-    return std::system(command.c_str()) == 0 ? dir : "";
-}
+// numbers (colours past 32767) and extended capabilities. Each test makes
+// its own, so tests run side by side never read one that tic is writing;
+// it is removed at the test's end. dir() is "" where tic is not installed.
+class TerminfoFixture {
+public:
+    TerminfoFixture() {
+        std::string pattern = ::testing::TempDir() + "batkit-terminfo-XXXXXX";
+        if (!mkdtemp(pattern.data())) return;
+        folder_ = pattern;
+        std::string source = folder_ + "/batkit-test.src";
+        std::ofstream(source) << "batkit-test|a terminal of the tests,\n"
+                                 "\tbce, colors#0x1000000,\n"
+                                 "\tblink=\\E[5m, csr=\\E[%i%p1%d;%p2%dr, ech@, rep=%p1%c\\E[%p2%{1}%-%db,\n"
+                                 "\tkcuu1=\\EOA, kf1=\\EOP, kf10=\\E[21~, kf11=\\E[23~, kf63=\\E[24;3~, kLFT=\\E[1;2D,\n"
+                                 "\tkUP5=\\E[1;5A, kDN@, kRIT3=\\E[1;3C, Tc, Qn#7, Zz=zz,\n";
+        std::string command = "tic -x -o '" + folder_ + "/entries' '" + source + "' 2>/dev/null";
+        if (std::system(command.c_str()) == 0) dir_ = folder_ + "/entries";
+    }
+    ~TerminfoFixture() {
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    }
+    const std::string& dir() const { return dir_; }
+
+private:
+    std::string folder_, dir_;
+};
 
 }  // namespace
 
 TEST(Terminfo, ReadsWhatTheEntryDeclaresStandardAndExtended) {
-    std::string dir = compile_fixture();
+    TerminfoFixture fixture;
+    const std::string& dir = fixture.dir();
     if (dir.empty()) GTEST_SKIP() << "tic is not installed";
     ScopedEnv terminfo("TERMINFO", dir);
     std::optional<TerminfoEntry> entry = terminfo_read("batkit-test");
@@ -97,7 +113,8 @@ TEST(Terminfo, ReadsWhatTheEntryDeclaresStandardAndExtended) {
 // Every capability the backend reads, as the terminfo library reads it
 // from the same entries: the system's terminal types and the fixture.
 TEST(Terminfo, AgreesWithTheTerminfoLibrary) {
-    std::string dir = compile_fixture();
+    TerminfoFixture fixture;
+    const std::string& dir = fixture.dir();
     std::vector<std::string> types = {"xterm-256color", "xterm", "screen-256color", "tmux-256color", "linux",
                                       "vt100", "vt220", "dumb", "rxvt-unicode-256color", "xterm-direct", "putty"};
     if (!dir.empty()) types.push_back("batkit-test");
@@ -174,7 +191,8 @@ TEST(Terminfo, BrokenEntriesAreRefusedOrLackWhatTheyCannotHold) {
 }
 
 TEST(Terminfo, ANameThatCouldLeaveTheDirectoryIsNotLookedFor) {
-    std::string dir = compile_fixture();
+    TerminfoFixture fixture;
+    const std::string& dir = fixture.dir();
     if (dir.empty()) GTEST_SKIP() << "tic is not installed";
     {
         ScopedEnv terminfo("TERMINFO", dir);
