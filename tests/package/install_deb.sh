@@ -52,7 +52,8 @@ for program in batkit-programs batkit; do
         fail "/usr/bin/$program is not stripped"
     fi
 done
-for file in usr/share/man/man1/velk.1 usr/share/man/man1/murlo.1 usr/share/batkit/batkit.sh \
+for file in usr/share/man/man1/velk.1 usr/share/man/man1/murlo.1 usr/share/man/man1/batkit-programs.1 \
+    usr/share/batkit/batkit.sh \
     usr/share/doc/batkit/README.md usr/share/doc/batkit/automation.md; do
     [ -f "$root/$file" ] || fail "missing /$file"
 done
