@@ -60,9 +60,8 @@ TEST(HostOptions, HelpWordsShowTheUsagePage) {
 TEST(HostOptions, TheProgramsExecutableStartsTheProgramItIsCalledAs) {
     std::string executable = std::string(BATKIT_BIN_DIR) + "/batkit-programs";
     ASSERT_EQ(access(executable.c_str(), X_OK), 0) << executable;
-    char folder[] = "/tmp/batkit-programs-test.XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    std::string links = folder;
+    std::string links = ::testing::TempDir() + "batkit-programs-test.XXXXXX";
+    ASSERT_NE(mkdtemp(links.data()), nullptr);
     for (const char* name : {"skeldon", "other"})
         ASSERT_EQ(symlink(executable.c_str(), (links + "/" + name).c_str()), 0) << name;
     std::string version = std::string(" ") + BATKIT_VERSION + " (batkit)";
@@ -82,5 +81,5 @@ TEST(HostOptions, TheProgramsExecutableStartsTheProgramItIsCalledAs) {
         EXPECT_EQ(said, c.first_line + "\n" + std::to_string(c.status) + "\n") << c.command;
     }
     for (const char* name : {"skeldon", "other"}) unlink((links + "/" + name).c_str());
-    rmdir(folder);
+    rmdir(links.c_str());
 }
