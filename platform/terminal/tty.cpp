@@ -1,9 +1,12 @@
 // Terminal modes. Raw here means: no echo, no line editing, every byte at
 // once, no flow control (Ctrl+S and Ctrl+Q are PC keys), CR not turned into
-// LF (Enter arrives as CR). Signals stay on so Ctrl+C and Ctrl+Z do what
-// users expect, and output processing stays on: the renderer positions
-// absolutely and never sends a newline, while messages on standard error
-// still start at the left margin.
+// LF (Enter arrives as CR), and LF not turned into CR LF on the way out: the
+// renderer sends CR LF itself where it means it, and the translation would
+// add a byte to each and make the kernel write a frame a line at a time.
+// Signals stay on so Ctrl+C and Ctrl+Z do what users expect, and the rest
+// of output processing stays as the user set it. Messages on standard error
+// are written once the modes are given back, so they start at the left
+// margin.
 #include "platform/terminal/tty.h"
 
 #include <algorithm>
@@ -34,6 +37,7 @@ bool tty_raw(int fd, termios* saved, termios* raw, void (*share)(termios* saved,
     *raw = *saved;
     raw->c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
     raw->c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK);
+    raw->c_oflag &= ~static_cast<tcflag_t>(ONLCR);
     raw->c_cflag |= CS8;
     raw->c_cc[VMIN] = 1;
     raw->c_cc[VTIME] = 0;
