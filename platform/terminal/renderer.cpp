@@ -283,11 +283,6 @@ void Renderer::show_as_default(uint8_t attr) {
     refresh_erasable_blanks();
 }
 
-// A cell that an erase shows exactly: a blank in colours an erase keeps.
-bool Renderer::erasable(uint8_t ch, uint8_t attr) const {
-    return (ch == ' ' || ch == 0 || (mono_ && mono_invisible(attr))) && erasable_blank_[attr];
-}
-
 // Sends only the SGR parameters that differ from the pen the terminal has.
 void Renderer::pen_switch(const RenderPen& pen, Emitter& e, std::string& out) const {
     if (e.pen_known && pen == e.pen) return;
@@ -459,24 +454,24 @@ bool Renderer::erase_here(const RenderFrame& f, const Basis& basis, const uint8_
         }
         if (cols < kCols) to_screen_end = false;  // rows shorter than the PC's: ED would leave them alone anyway
     }
-    std::string sequence;
-    if (to_screen_end && screen_need > run_need) {
-        sequence = "\x1b[J";
-        *next = rows * kCols;
-    } else if (to_line_end) {
-        sequence = "\x1b[K";
-        *next = line_end;
-    } else if (caps_.ech && last_need > 0) {
-        append_csi(sequence, last_need, 'X');
-        *next = cell + last_need;
-    } else {
-        return false;
-    }
-    int need = sequence == "\x1b[J" ? screen_need : run_need;
-    if (static_cast<std::size_t>(need) <= sequence.size()) return false;
+    // An erase pays only where it takes the place of more cells than its
+    // own bytes: weighed before anything is made (most blanks of a frame
+    // are single spaces between words).
+    enum class Erase { kScreen, kLine, kCells } erase;
+    int need = run_need;
+    if (to_screen_end && screen_need > run_need) erase = Erase::kScreen, need = screen_need;
+    else if (to_line_end) erase = Erase::kLine;
+    else if (caps_.ech && last_need > 0) erase = Erase::kCells;
+    else return false;
+    std::size_t size = erase == Erase::kCells ? csi_size(last_need) : 3;  // CSI J and CSI K are 3 bytes
+    if (static_cast<std::size_t>(need) <= size) return false;
     move_to(f, basis, row, col, pen, e, out);
     pen_switch(pen, e, out);
-    out += sequence;
+    switch (erase) {
+        case Erase::kScreen: out += "\x1b[J", *next = rows * kCols; break;
+        case Erase::kLine: out += "\x1b[K", *next = line_end; break;
+        case Erase::kCells: append_csi(out, last_need, 'X'), *next = cell + last_need; break;
+    }
     return true;
 }
 
@@ -555,7 +550,7 @@ int Renderer::paint_in_place(const RenderFrame& f, const Basis& basis, const uin
         e.at_col = col + 1 < cols_ ? col + 1 : -1;
         ++cell;
     }
-    out.append(glyphs, length);
+    if (length > 0) out.append(glyphs, length);
     return cell;
 }
 
