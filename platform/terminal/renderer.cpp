@@ -106,9 +106,6 @@ void append_color(std::string& out, ColorDepth depth, int color, int base) {
     append_number(out, (color < 8 ? base : base + 60) + kAnsiOfPc[color & 7]);
 }
 
-// Mode 7 shows nothing for these attributes, whatever the character.
-bool mono_invisible(uint8_t attr) { return (attr & 0x77) == 0; }
-
 bool cursor_visible(const RenderFrame& f, int rows, int cols) {
     return !(f.cursor_start & 0x20) && f.cursor_row < std::min(kRows, rows) && f.cursor_col < std::min(kCols, cols);
 }

@@ -201,10 +201,12 @@ private:
     RenderPen compute_pen(uint8_t attr) const;
     void refresh_pens();
     void refresh_erasable_blanks();
+    // Mode 7 shows nothing for these attributes, whatever the character.
+    static bool mono_invisible(uint8_t attr) { return (attr & 0x77) == 0; }
     // A cell that an erase shows exactly: a blank in colours an erase keeps.
     // (Asked for most cells of every frame, by the bounds as well.)
     bool erasable(uint8_t ch, uint8_t attr) const {
-        return (ch == ' ' || ch == 0 || (mono_ && (attr & 0x77) == 0)) && erasable_blank_[attr];
+        return (ch == ' ' || ch == 0 || (mono_ && mono_invisible(attr))) && erasable_blank_[attr];
     }
     std::size_t repaint_lower_bound(const RenderFrame& f, const uint8_t* ours) const;
     std::size_t clear_and_paint_lower_bound(const RenderFrame& f, const uint8_t* ours) const;
