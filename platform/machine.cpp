@@ -31,6 +31,9 @@ namespace {
 std::string g_screen_path;
 bool g_screen_loaded = false;   // the run started from its screen file
 ScreenState g_screen_at_start;  // ... showing this
+ScreenState g_screen_started;   // what the run showed once started (the terminal's cursor asked)
+bool g_started_saved = false;   // the screen file holds g_screen_started
+bool g_started_save_tried = false;
 
 std::string env_text(const char* name) {
     const char* value = std::getenv(name);
@@ -176,12 +179,21 @@ void machine_start(int argc, char** argv) {
     std::atexit(exit_without_machine_exit);
     pc().written.fill(0);  // what the run writes from here on
     pc().backend->run_started();
+    g_screen_started = screen_state_capture();
 }
 
 const char* machine_program_name() { return pc().program_name.c_str(); }
 
 void machine_present() {
     if (pc().backend) pc().backend->present();
+}
+
+void machine_waiting_for_key() {
+    if (g_started_save_tried || g_screen_path.empty() || !pc_ask_terminal()) return;
+    g_started_save_tried = true;
+    std::string ignored;  // the end tries again, and says why it could not
+    g_started_saved = (g_screen_loaded && g_screen_started == g_screen_at_start) ||
+                      screen_file_save(g_screen_path, g_screen_started, &ignored);
 }
 
 namespace {
@@ -213,7 +225,8 @@ void machine_finish(int status) {
     // changed nothing: it would keep only a guess (it never asked where the
     // cursor stands), which the next run would trust instead of asking.
     ScreenState screen = screen_state_capture();
-    bool unchanged = screen == g_screen_at_start && (g_screen_loaded || !pc_ask_terminal());
+    bool unchanged = (screen == g_screen_at_start && (g_screen_loaded || !pc_ask_terminal())) ||
+                     (g_started_saved && screen == g_screen_started);
     if (!g_screen_path.empty() && !unchanged && !screen_file_save(g_screen_path, screen, &problem))
         machine_warn("could not save the screen to " + message_quote(g_screen_path) + ": " + problem);
     if (std::string lost = environment_finish(); !lost.empty()) machine_output_lost(lost);

@@ -215,6 +215,12 @@ void stdout_write(const char* text, std::size_t length);
 // emulated-time frame boundaries and before every key wait and exit).
 void machine_present();
 
+// The run is about to wait for a key. Its first wait saves the screen the
+// run started from, where the screen file does not hold it yet: a run that
+// ends showing that screen again (a question whose popup is gone) then has
+// nothing to save between the key and its end.
+void machine_waiting_for_key();
+
 // ---------------------------------------------------------------- DOS services
 // Drives map to host directories (C: is / unless BATKIT_DRIVES says
 // otherwise); drive numbers here count from 0 = A as DOS registers do.

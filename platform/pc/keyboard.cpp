@@ -40,6 +40,7 @@ uint16_t bios_key_read() {
     if (!pc_key_pending()) key_look();
     while (!pc_key_pending()) {
         machine_present();
+        machine_waiting_for_key();
         std::optional<uint64_t> look_at = pc().backend->keys_wait(pc().now_us);
         if (!look_at) stop_without_keys();
         if (*look_at > pc().now_us) pc_advance_us(*look_at - pc().now_us);
@@ -61,6 +62,7 @@ uint32_t key_wait_steps(uint32_t steps, uint32_t step_us) {
         uint32_t left = steps - waited;
         uint64_t start = pc().now_us;
         machine_present();
+        machine_waiting_for_key();
         std::optional<uint64_t> reached = pc().backend->keys_idle(start, start + uint64_t{left} * step_us);
         if (!reached) {
             bios_wait_us(step_us);

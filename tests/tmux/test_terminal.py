@@ -130,6 +130,21 @@ class TerminalTest(harness.PaneTest):
         self.assertEqual(screen.line(0)[:7], "frame 2")
         self.assertEqual(screen.bg(10, 10), -1)
 
+    def test_a_run_that_waits_saves_its_screen_before_the_key_and_not_after(self):
+        pane = self.pane
+        path = os.path.join(pane.dir, "screen")
+        pane.start("machine_probe", "wait", env={"BATKIT_SCREEN": path})
+        deadline = time.time() + 5
+        while not os.path.exists(path) and time.time() < deadline:
+            time.sleep(0.05)
+        self.assertTrue(os.path.exists(path), "no screen file while the run waits for its key")
+        saved = os.stat(path)
+        pane.send_keys("x")
+        self.assertEqual(pane.wait_done(), 0)
+        # It ends showing what it started with: the end has nothing to save.
+        self.assertEqual(os.stat(path).st_ino, saved.st_ino)
+        self.assertEqual(os.stat(path).st_mtime_ns, saved.st_mtime_ns)
+
     def test_a_smaller_terminal_clips_and_repaints(self):
         pane = self.pane
         pane.start("machine_probe", "animate", "60")
