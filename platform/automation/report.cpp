@@ -1,5 +1,6 @@
 #include "platform/automation/report.h"
 
+#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -71,6 +72,11 @@ void report_record_snap() {
 }
 
 void report_record_child(const std::string& command) { g_children.push_back(valid_utf8(command)); }
+
+bool report_wanted() {
+    const char* path = std::getenv("BATKIT_REPORT");
+    return path && *path;
+}
 
 void report_set_section(const std::string& name, const std::string& json_text) { g_sections[name] = json_text; }
 

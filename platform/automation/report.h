@@ -15,6 +15,10 @@ bool report_write(const std::string& path, std::string* problem = nullptr);
 // Remembers a child program the run started (its DOS command text).
 void report_record_child(const std::string& command);
 
+// Whether this run writes a report (BATKIT_REPORT names a file): sections
+// that take work to build are built only then.
+bool report_wanted();
+
 // Extra sections that other platform modules add (the environment hand-off
 // adds "env"); each is a JSON text.
 void report_set_section(const std::string& name, const std::string& json);

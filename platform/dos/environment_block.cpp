@@ -120,10 +120,12 @@ std::string environment_hand_out_note() {
 }
 
 std::string environment_finish() {
+    // The changes are worked out only for the report and the hand-off file.
+    bool report = report_wanted();
     EnvironmentChanges changes;
-    if (g_block.bytes)
+    if (g_block.bytes && (report || !g_handoff_path.empty()))
         changes = environment_changes(g_start, environment_block_strings(g_block.bytes, g_block.size));
-    report_set_section("env", environment_handoff_json(changes));
+    if (report) report_set_section("env", environment_handoff_json(changes));
     if (g_handoff_path.empty()) {
         // Nothing handed out asks nothing of standard output.
         if (g_handed_out.empty() || !environment_hands_out_to_stdout()) return "";

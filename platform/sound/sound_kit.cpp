@@ -207,6 +207,7 @@ void sound_empty() {
 
 void sound_kit_finish() {
     sound_stop();
+    if (!report_wanted()) return;
     nlohmann::json log = nlohmann::json::array();
     for (const LogEntry& e : g_log) log.push_back({{"t_us", e.t_us}, {"hz", e.hz}, {"ticks", e.ticks}});
     report_set_section("sound", log.dump());
