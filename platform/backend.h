@@ -85,6 +85,10 @@ public:
     // the mode a fresh screen starts in (3 colour, 7 monochrome).
     virtual std::string default_screen_path() const = 0;
     virtual uint8_t default_mode() const = 0;
+
+    // Caps, Num and Scroll Lock as the BIOS shift-state bits, where the
+    // system tells them; 0 (all off) elsewhere.
+    virtual uint8_t lock_state() const { return 0; }
 };
 
 // Backends of this build.

@@ -24,11 +24,11 @@
 #include "platform/host/setup_error.h"
 #include "platform/host/standard_streams.h"
 #include "platform/sound/sound_kit.h"
-#include "platform/terminal/console_locks.h"
 
 namespace {
 
 std::string g_screen_path;
+bool g_screen_path_private = false;  // the terminal's own file, not one BATKIT_SCREEN names
 bool g_screen_loaded = false;   // the run started from its screen file
 ScreenState g_screen_at_start;  // ... showing this
 ScreenState g_screen_started;   // what the run showed once started (the terminal's cursor asked)
@@ -38,6 +38,11 @@ bool g_started_save_tried = false;
 std::string env_text(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+bool save_screen(const ScreenState& screen, std::string* problem) {
+    return g_screen_path_private ? screen_file_save_private(g_screen_path, screen, problem)
+                                 : screen_file_save(g_screen_path, screen, problem);
 }
 
 std::unique_ptr<KeyScript> key_script_from_environment() {
@@ -75,6 +80,7 @@ void load_screen(uint8_t default_mode) {
     state.mode = default_mode;
     std::string explicit_path = env_text("BATKIT_SCREEN");
     g_screen_path = explicit_path.empty() ? pc().backend->default_screen_path() : explicit_path;
+    g_screen_path_private = explicit_path.empty();
     ScreenLoad loaded = g_screen_path.empty() ? ScreenLoad::kMissing : screen_file_load(g_screen_path, &state);
     if (loaded == ScreenLoad::kNotRegular) {
         machine_warn("not using the screen in " + message_quote(g_screen_path) + ": it is not a regular file");
@@ -119,15 +125,15 @@ void start_clock() {
     pc().start_hundredths = static_cast<uint32_t>(tv.tv_usec / 10000);
 }
 
-// BATKIT_LOCKS when given; otherwise, on a real terminal, what the console
-// tells (off where it cannot).
-void set_locks(bool is_virtual) {
+// BATKIT_LOCKS when given; otherwise what the backend tells (on a real
+// terminal the console's, off where it cannot tell).
+void set_locks() {
     const char* given = std::getenv("BATKIT_LOCKS");
-    if (given == nullptr && !is_virtual) {
-        pc().bda[kBdaShiftState] = console_lock_state();
+    if (given == nullptr) {
+        pc().bda[kBdaShiftState] = pc().backend->lock_state();
         return;
     }
-    std::string text = given ? given : "";
+    std::string text = given;
     uint8_t state = 0;
     if (text.find("scroll") != std::string::npos) state |= 0x10;
     if (text.find("num") != std::string::npos) state |= 0x20;
@@ -169,7 +175,7 @@ void machine_start(int argc, char** argv) {
     pc().backend = is_virtual ? make_virtual_backend(std::move(script)) : make_terminal_backend(std::move(script));
     load_screen(pc().backend->default_mode());
     start_clock();
-    set_locks(is_virtual);
+    set_locks();
     pc().now_us = 0;
     pc_update_ticks();
     dos_services_start(is_virtual);
@@ -193,7 +199,7 @@ void machine_waiting_for_key() {
     g_started_save_tried = true;
     std::string ignored;  // the end tries again, and says why it could not
     g_started_saved = (g_screen_loaded && g_screen_started == g_screen_at_start) ||
-                      screen_file_save(g_screen_path, g_screen_started, &ignored);
+                      save_screen(g_screen_started, &ignored);
 }
 
 namespace {
@@ -227,7 +233,7 @@ void machine_finish(int status) {
     ScreenState screen = screen_state_capture();
     bool unchanged = (screen == g_screen_at_start && (g_screen_loaded || !pc_ask_terminal())) ||
                      (g_started_saved && screen == g_screen_started);
-    if (!g_screen_path.empty() && !unchanged && !screen_file_save(g_screen_path, screen, &problem))
+    if (!g_screen_path.empty() && !unchanged && !save_screen(screen, &problem))
         machine_warn("could not save the screen to " + message_quote(g_screen_path) + ": " + problem);
     if (std::string lost = environment_finish(); !lost.empty()) machine_output_lost(lost);
     if (!stdout_write_problem().empty()) machine_output_lost("cannot write to standard output: " + stdout_write_problem());

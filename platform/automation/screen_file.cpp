@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +17,78 @@ namespace {
 
 constexpr std::size_t kTrailerBytes = 12;
 constexpr char kMagic[] = {'B', 'K', 'S', 1};
+constexpr std::size_t kFileBytes = kPageBytes + kTrailerBytes;
+
+// A save holds its scratch file locked only while it writes it and makes it
+// the screen, so a reader that finds the file locked waits a moment; one
+// that never gets the lock (the saving run was stopped) reads all the same.
+void hold_for_reading(int fd) {
+    constexpr timespec kPause{0, 100'000};
+    for (int tries = 0; tries < 50; ++tries) {
+        if (::flock(fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+        ::nanosleep(&kPause, nullptr);
+    }
+}
+
+void encode(const ScreenState& state, uint8_t* buffer) {
+    std::memcpy(buffer, state.cells, kPageBytes);
+    uint8_t* t = buffer + kPageBytes;
+    std::memset(t, 0, kTrailerBytes);
+    std::memcpy(t, kMagic, sizeof kMagic);
+    t[4] = state.row;
+    t[5] = state.col;
+    t[6] = state.start;
+    t[7] = state.end;
+    t[8] = state.mode;
+    t[9] = state.blink ? 1 : 0;
+    t[10] = state.page;
+}
+
+bool write_from_start(int fd, const uint8_t* bytes, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+        ssize_t n = ::pwrite(fd, bytes + done, size - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Writes the screen into the scratch file kept beside path and gives the
+// two files each other's names. False, with nothing at path changed, where
+// that cannot be done now: the scratch file is busy, or is not a regular
+// file of its own name, or what stands at path is not a regular file.
+bool save_through_scratch(const std::string& path, const uint8_t* bytes) {
+    std::string scratch = path + ".next";
+    int fd = ::open(scratch.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    // Locked, the file must still be the scratch: another save may have
+    // made it the screen between the open and the lock.
+    struct stat held{}, named{}, current{};
+    bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+              ::lstat(scratch.c_str(), &named) == 0 && same_file(held, named) &&
+              (::lstat(path.c_str(), &current) == 0 ? S_ISREG(current.st_mode) : errno == ENOENT) &&
+              write_from_start(fd, bytes, kFileBytes) &&
+              (held.st_size <= static_cast<off_t>(kFileBytes) || ::ftruncate(fd, kFileBytes) == 0);
+    // Where there is no screen yet, or the file system cannot exchange
+    // names, the scratch file is renamed: the next save makes a new one.
+    if (ok)
+        ok = ::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0 ||
+             ((errno == ENOENT || errno == EINVAL) && ::rename(scratch.c_str(), path.c_str()) == 0);
+    ::close(fd);
+    return ok;
+}
+
+bool save_new_file(const std::string& path, const uint8_t* bytes, std::string* problem) {
+    OutputRule rule;
+    rule.place = OutputPlace::kRegularOnly;
+    rule.new_mode = 0600;
+    std::string ignored;
+    return output_file_write(path, std::string(reinterpret_cast<const char*>(bytes), kFileBytes), rule,
+                             problem ? problem : &ignored);
+}
 
 }  // namespace
 
@@ -28,6 +103,7 @@ ScreenLoad screen_file_load(const std::string& path, ScreenState* state) {
         ::close(fd);
         return ScreenLoad::kNotRegular;
     }
+    hold_for_reading(fd);
     uint8_t buffer[kPageBytes + kTrailerBytes + 1];
     std::size_t size = 0;
     while (size < sizeof buffer) {
@@ -58,23 +134,15 @@ ScreenLoad screen_file_parse(const uint8_t* data, std::size_t size, ScreenState*
 }
 
 bool screen_file_save(const std::string& path, const ScreenState& state, std::string* problem) {
-    uint8_t buffer[kPageBytes + kTrailerBytes] = {};
-    std::memcpy(buffer, state.cells, kPageBytes);
-    uint8_t* t = buffer + kPageBytes;
-    std::memcpy(t, kMagic, sizeof kMagic);
-    t[4] = state.row;
-    t[5] = state.col;
-    t[6] = state.start;
-    t[7] = state.end;
-    t[8] = state.mode;
-    t[9] = state.blink ? 1 : 0;
-    t[10] = state.page;
-    OutputRule rule;
-    rule.place = OutputPlace::kRegularOnly;
-    rule.new_mode = 0600;
-    std::string ignored;
-    return output_file_write(path, std::string(reinterpret_cast<const char*>(buffer), sizeof buffer), rule,
-                             problem ? problem : &ignored);
+    uint8_t buffer[kFileBytes];
+    encode(state, buffer);
+    return save_new_file(path, buffer, problem);
+}
+
+bool screen_file_save_private(const std::string& path, const ScreenState& state, std::string* problem) {
+    uint8_t buffer[kFileBytes];
+    encode(state, buffer);
+    return save_through_scratch(path, buffer) || save_new_file(path, buffer, problem);
 }
 
 ScreenState screen_state_capture() {

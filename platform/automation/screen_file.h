@@ -36,6 +36,15 @@ ScreenLoad screen_file_parse(const uint8_t* data, std::size_t size, ScreenState*
 // not be written.
 bool screen_file_save(const std::string& path, const ScreenState& state, std::string* problem = nullptr);
 
+// The same for a file in a private directory of this user, saved often: the
+// new screen is written into a scratch file kept beside it (<path>.next) and
+// the two names are exchanged, so no file is made or removed on most saves
+// and the file at path is always whole. A save locks the scratch file while
+// it writes it, and a load locks the file it reads, so no save writes into
+// a file that another save writes or a run still reads; a save that finds
+// the scratch file locked makes a new file as screen_file_save does.
+bool screen_file_save_private(const std::string& path, const ScreenState& state, std::string* problem = nullptr);
+
 // The machine's current screen as a state, and back.
 ScreenState screen_state_capture();
 void screen_state_apply(const ScreenState& state);

@@ -6,5 +6,5 @@
 #include <cstdint>
 
 // The locks as BIOS shift-state bits (0x10 Scroll, 0x20 Num, 0x40 Caps),
-// 0 where the terminal cannot tell them.
-uint8_t console_lock_state();
+// 0 where the terminal open on tty_fd (-1: none) cannot tell them.
+uint8_t console_lock_state(int tty_fd);

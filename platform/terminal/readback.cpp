@@ -10,13 +10,13 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
-#include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/pc/cp437.h"
 #include "platform/terminal/readback_host.h"
+#include "platform/terminal/tty.h"
 
 extern char** environ;
 
@@ -214,12 +214,10 @@ bool read_tmux(int, bool mono, ReadBack* out) {
 // ---- Linux console
 
 bool read_vcsa(int tty, bool, ReadBack* out) {
-    struct stat st{};
-    if (tty < 0 || ::fstat(tty, &st) != 0 || major(st.st_rdev) != 4 || minor(st.st_rdev) < 1 ||
-        minor(st.st_rdev) > 63)
-        return false;
+    uint64_t device = tty < 0 ? 0 : tty_device(tty);  // the console itself, not /dev/tty
+    if (major(device) != 4 || minor(device) < 1 || minor(device) > 63) return false;
     char path[32];
-    std::snprintf(path, sizeof path, "/dev/vcsa%u", minor(st.st_rdev));
+    std::snprintf(path, sizeof path, "/dev/vcsa%u", minor(device));
     int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     std::string data;

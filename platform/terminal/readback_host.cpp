@@ -4,9 +4,6 @@
 
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -16,6 +13,7 @@
 #include <cstring>
 
 #include "platform/host/fd_write.h"
+#include "platform/terminal/tty.h"
 
 namespace {
 
@@ -49,17 +47,6 @@ std::string read_answer(int fd, std::size_t want, int64_t deadline_ms) {
 
 // The terminal's own device number: tty is often /dev/tty, whose device
 // is that name's, not the terminal's behind it.
-uint64_t tty_device(int tty) {
-#ifdef TIOCGDEV
-    unsigned int device = 0;
-    if (::ioctl(tty, TIOCGDEV, &device) == 0) return makedev(major(device), minor(device));
-#endif
-    struct stat st{};
-    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO, tty})
-        if (::isatty(fd) && ::fstat(fd, &st) == 0 && major(st.st_rdev) != 5) return st.st_rdev;
-    return 0;
-}
-
 }  // namespace
 
 HostRequest readback_host_request_parse(std::string_view bytes) {

@@ -3,6 +3,7 @@
 #include "platform/terminal/screen_path.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +11,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include "platform/terminal/tty.h"
 
 std::string screen_path_key(const std::string& tty_name, long session) {
     std::string name = tty_name.rfind("/dev/", 0) == 0 ? tty_name.substr(5) : tty_name;
@@ -35,6 +39,21 @@ long session_of(const char* name) {
     long session = std::strtol(at + 2, &end, 10);
     if (errno != 0 || end == at + 2 || session <= 0 || (*end != 0 && *end != '.')) return 0;
     return session;
+}
+
+// The name of the terminal open on tty_fd. The descriptor is /dev/tty, whose
+// own name tells nothing; a pseudo-terminal's name follows from the number
+// of the terminal behind it, without a look into /proc. Other terminals are
+// named as the C library finds them.
+bool terminal_name(int tty_fd, char* name, std::size_t size) {
+    constexpr unsigned kFirstPtyMajor = 136, kPtyMajors = 8;  // /dev/pts/N
+    uint64_t device = tty_device(tty_fd);
+    unsigned major = ::major(device), minor = ::minor(device);
+    if (major >= kFirstPtyMajor && major < kFirstPtyMajor + kPtyMajors) {
+        int n = std::snprintf(name, size, "/dev/pts/%u", (major - kFirstPtyMajor) * 256 + minor);
+        return n > 0 && static_cast<std::size_t>(n) < size;
+    }
+    return ::ttyname_r(tty_fd, name, size) == 0;
 }
 
 }  // namespace
@@ -77,7 +96,7 @@ bool screen_path_private_dir(const std::string& dir, std::string* problem) {
 std::string screen_path_default(int tty_fd, std::string* problem) {
     // Into a buffer of ours: ttyname's own is a page the run would allocate.
     char tty[PATH_MAX];
-    if (::ttyname_r(tty_fd, tty, sizeof tty) != 0) return "";
+    if (!terminal_name(tty_fd, tty, sizeof tty)) return "";
     std::string key = screen_path_key(tty, static_cast<long>(::getsid(0)));
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::string dir;

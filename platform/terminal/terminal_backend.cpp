@@ -31,6 +31,7 @@
 #include "platform/backend.h"
 #include "platform/host/message_text.h"
 #include "platform/host/output_file.h"
+#include "platform/terminal/console_locks.h"
 #include "platform/automation/key_script.h"
 #include "platform/pc/key_words.h"
 #include "platform/pc/pc.h"
@@ -407,6 +408,8 @@ public:
         int colors = caps_.colors;
         return colors >= 0 && colors < 8 ? 7 : 3;
     }
+
+    uint8_t lock_state() const override { return console_lock_state(tty_); }
 
 private:
     // The child gets the terminal as a shell leaves it: cooked mode, the

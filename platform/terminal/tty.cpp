@@ -17,6 +17,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "platform/terminal/key_capabilities.h"
@@ -30,6 +32,17 @@ int tty_open() {
         return -1;
     }
     return fd;
+}
+
+uint64_t tty_device(int tty) {
+#ifdef TIOCGDEV
+    unsigned int device = 0;
+    if (::ioctl(tty, TIOCGDEV, &device) == 0) return makedev(major(device), minor(device));
+#endif
+    struct stat st{};
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO, tty})
+        if (::isatty(fd) && ::fstat(fd, &st) == 0 && major(st.st_rdev) != 5) return st.st_rdev;
+    return 0;
 }
 
 bool tty_raw(int fd, termios* saved, termios* raw, void (*share)(termios* saved, const termios& raw)) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@
 // Opens /dev/tty (so redirected standard input and output do not matter);
 // -1 when the process has no terminal.
 int tty_open();
+
+// The device number of the terminal itself behind tty (which may be
+// /dev/tty, whose own number names no terminal); 0 when it cannot be told.
+uint64_t tty_device(int tty);
 
 // Saves the terminal's modes in *saved and switches to the mode the
 // machine needs; false when the modes cannot be read. `share` is called

@@ -2,13 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/automation/screen_file.h"
 #include "platform/terminal/screen_path.h"
+#include "platform/terminal/tty.h"
 #include "support/test_machine.h"
 
 namespace {
@@ -101,10 +108,141 @@ TEST(ScreenFile, ARunGoesOnWithoutAScreenThatIsNoRegularFile) {
     rmdir(dir.c_str());
 }
 
+ScreenState screen_of(uint8_t fill) {
+    ScreenState state;
+    std::memset(state.cells, fill, sizeof state.cells);
+    state.row = fill % 25;
+    return state;
+}
+
+uint8_t loaded_fill(const std::string& path) {
+    ScreenState loaded;
+    EXPECT_EQ(screen_file_load(path, &loaded), ScreenLoad::kLoaded);
+    return loaded.cells[0];
+}
+
+ino_t inode_of(const std::string& path) {
+    struct stat st{};
+    return lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+std::set<std::string> names_in(const std::string& dir) {
+    std::set<std::string> names;
+    if (DIR* listing = opendir(dir.c_str())) {
+        while (const dirent* entry = readdir(listing))
+            if (entry->d_name[0] != '.') names.insert(entry->d_name);
+        closedir(listing);
+    }
+    return names;
+}
+
+void remove_all(const std::string& dir) {
+    for (const std::string& name : names_in(dir)) unlink((dir + "/" + name).c_str());
+    rmdir(dir.c_str());
+}
+
+TEST(ScreenFilePrivate, SavesTakeTurnsBetweenTwoFilesAndTheScreenIsAlwaysWhole) {
+    std::string dir = temp_dir();
+    std::string path = dir + "/pts-1.s1", scratch = path + ".next";
+    ASSERT_TRUE(screen_file_save_private(path, screen_of('a')));
+    ASSERT_TRUE(screen_file_save_private(path, screen_of('b')));
+    std::set<ino_t> files = {inode_of(path), inode_of(scratch)};
+    EXPECT_EQ(files.size(), 2u);
+    for (uint8_t fill : {'c', 'd', 'e'}) {
+        ASSERT_TRUE(screen_file_save_private(path, screen_of(fill)));
+        EXPECT_EQ(loaded_fill(path), fill);
+        EXPECT_EQ(loaded_fill(scratch), fill - 1) << "the scratch file holds the screen before";
+        EXPECT_EQ((std::set<ino_t>{inode_of(path), inode_of(scratch)}), files) << "no file made or removed";
+    }
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"pts-1.s1", "pts-1.s1.next"})) << "nothing left behind";
+    struct stat st{};
+    ASSERT_EQ(stat(scratch.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    remove_all(dir);
+}
+
+TEST(ScreenFilePrivate, AFileStillBeingReadOrWrittenIsNeverWrittenInto) {
+    std::string dir = temp_dir();
+    std::string path = dir + "/pts-1.s1", scratch = path + ".next";
+    ASSERT_TRUE(screen_file_save_private(path, screen_of('a')));
+    ASSERT_TRUE(screen_file_save_private(path, screen_of('b')));
+    // A run that loaded 'b' and still reads it holds it as a load does.
+    int reader = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(flock(reader, LOCK_SH), 0);
+    ASSERT_TRUE(screen_file_save_private(path, screen_of('c')));  // 'b' becomes the scratch file
+    ASSERT_TRUE(screen_file_save_private(path, screen_of('d')));  // and must stay 'b'
+    EXPECT_EQ(loaded_fill(path), 'd');
+    char first = 0;
+    ASSERT_EQ(pread(reader, &first, 1, 0), 1);
+    EXPECT_EQ(first, 'b');
+    close(reader);
+
+    // Another save holding the scratch file: this one makes a file of its own.
+    int writer = open(scratch.c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+    ASSERT_TRUE(screen_file_save_private(path, screen_of('e')));
+    EXPECT_EQ(loaded_fill(path), 'e') << "a load waits for the lock a moment, then reads all the same";
+    close(writer);
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"pts-1.s1", "pts-1.s1.next"}));
+    remove_all(dir);
+}
+
+TEST(ScreenFilePrivate, NoLinkIsFollowedAndNoOtherFileReplaced) {
+    std::string dir = temp_dir();
+    std::string path = dir + "/pts-1.s1", target = dir + "/target";
+    write_bytes(target, "keep");
+    ASSERT_EQ(symlink(target.c_str(), (path + ".next").c_str()), 0);
+    ASSERT_TRUE(screen_file_save_private(path, screen_of('a')));
+    EXPECT_EQ(loaded_fill(path), 'a');
+    std::ifstream kept(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    std::string problem;
+    EXPECT_FALSE(screen_file_save_private(path, screen_of('b'), &problem));
+    EXPECT_EQ(problem, "it is a directory");
+    rmdir(path.c_str());
+    remove_all(dir);
+}
+
 TEST(ScreenPath, KeyNamesTheTerminalAndSession) {
     EXPECT_EQ(screen_path_key("/dev/pts/3", 1234), "pts-3.s1234");
     EXPECT_EQ(screen_path_key("/dev/tty1", 7), "tty1.s7");
     EXPECT_EQ(screen_path_key("/dev/../x", 1), "---x.s1") << "no path separators or dots survive";
+}
+
+TEST(ScreenPath, ThePseudoTerminalBehindDevTtyNamesTheFile) {
+    // A run holds /dev/tty, whose own name tells nothing: the file is named
+    // after the terminal behind it. A child in a session of its own makes
+    // the pty its controlling terminal.
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    std::string name = ptsname(master), dir = temp_dir();
+    int answer[2];
+    ASSERT_EQ(pipe(answer), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        setsid();
+        int slave = open(name.c_str(), O_RDWR);  // the session's controlling terminal now
+        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+        std::string problem, path = slave < 0 ? "" : screen_path_default(tty_open(), &problem);
+        _exit(write(answer[1], path.data(), path.size()) == static_cast<ssize_t>(path.size()) ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    close(answer[1]);
+    char got[512] = {};
+    ssize_t n = read(answer[0], got, sizeof got - 1);
+    waitpid(child, nullptr, 0);
+    close(answer[0]);
+    close(master);
+    EXPECT_EQ(std::string(got, n > 0 ? n : 0), dir + "/batkit/" + screen_path_key(name, child));
+    rmdir((dir + "/batkit").c_str());
+    rmdir(dir.c_str());
 }
 
 TEST(ScreenPath, FilesOfEndedSessionsAreRemoved) {

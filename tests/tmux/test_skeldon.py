@@ -217,8 +217,9 @@ class SkeldonTest(harness.PaneTest):
         # back for the shell's prompt; the next run finds it hidden.
         pane.run("skeldon", "/crsr")
         self.assertTrue(pane.replay().cursor["visible"])
-        # (beside the screen file: the terminal's modes before the first run, tty_modes.h)
-        state = [f for f in os.listdir(os.path.join(pane.runtime, "batkit")) if not f.endswith(".modes")]
+        # (beside the screen file: the terminal's modes before the first run,
+        # tty_modes.h, and the scratch file saves write into, screen_file.h)
+        state = [f for f in os.listdir(os.path.join(pane.runtime, "batkit")) if not f.endswith((".modes", ".next"))]
         self.assertEqual(len(state), 1)
         with open(os.path.join(pane.runtime, "batkit", state[0]), "rb") as f:
             data = f.read()
