@@ -68,15 +68,17 @@ bool save_through_scratch(const std::string& path, const uint8_t* bytes) {
     // made it the screen between the open and the lock.
     struct stat held{}, named{}, current{};
     bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-              ::lstat(scratch.c_str(), &named) == 0 && same_file(held, named) &&
-              (::lstat(path.c_str(), &current) == 0 ? S_ISREG(current.st_mode) : errno == ENOENT) &&
-              write_from_start(fd, bytes, kFileBytes) &&
-              (held.st_size <= static_cast<off_t>(kFileBytes) || ::ftruncate(fd, kFileBytes) == 0);
+              ::lstat(scratch.c_str(), &named) == 0 && same_file(held, named);
+    bool screen_there = ok && ::lstat(path.c_str(), &current) == 0;
+    ok = ok && (screen_there ? S_ISREG(current.st_mode) : errno == ENOENT) &&
+         write_from_start(fd, bytes, kFileBytes) &&
+         (held.st_size <= static_cast<off_t>(kFileBytes) || ::ftruncate(fd, kFileBytes) == 0);
     // Where there is no screen yet, or the file system cannot exchange
     // names, the scratch file is renamed: the next save makes a new one.
     if (ok)
-        ok = ::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0 ||
-             ((errno == ENOENT || errno == EINVAL) && ::rename(scratch.c_str(), path.c_str()) == 0);
+        ok = (screen_there &&
+              ::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) ||
+             ((!screen_there || errno == EINVAL) && ::rename(scratch.c_str(), path.c_str()) == 0);
     ::close(fd);
     return ok;
 }

@@ -213,11 +213,9 @@ bool read_tmux(int, bool mono, ReadBack* out) {
 
 // ---- Linux console
 
-bool read_vcsa(int tty, bool, ReadBack* out) {
-    uint64_t device = tty < 0 ? 0 : tty_device(tty);  // the console itself, not /dev/tty
-    if (major(device) != 4 || minor(device) < 1 || minor(device) > 63) return false;
-    char path[32];
-    std::snprintf(path, sizeof path, "/dev/vcsa%u", minor(device));
+// The console's screen memory, read where the run may (the device belongs
+// to root and the tty group).
+[[gnu::noinline]] bool read_vcsa_device(const char* path, ReadBack* out) {
     int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     std::string data;
@@ -229,6 +227,14 @@ bool read_vcsa(int tty, bool, ReadBack* out) {
     }
     ::close(fd);
     return readback_parse_vcsa(reinterpret_cast<const uint8_t*>(data.data()), data.size(), out);
+}
+
+bool read_vcsa(int tty, bool, ReadBack* out) {
+    uint64_t device = tty < 0 ? 0 : tty_device(tty);  // the console itself, not /dev/tty
+    if (major(device) != 4 || minor(device) < 1 || minor(device) > 63) return false;
+    char path[32];
+    std::snprintf(path, sizeof path, "/dev/vcsa%u", minor(device));
+    return read_vcsa_device(path, out);
 }
 
 struct Source {

@@ -116,7 +116,9 @@ RenderCaps render_caps(const TtyCaps& tty) {
 
 // Starts the run from what the terminal shows where it can be read back:
 // the run's own screen stays where the terminal shows exactly that.
-bool screen_read_back(int tty) {
+// (Out of line, as screen_painted: what they hold on the stack is touched,
+// page by page, only by the runs that read back.)
+[[gnu::noinline]] bool screen_read_back(int tty) {
     ReadBack read;
     bool mono = pc_mode() == 7;
     if (tty < 0 || !readback_screen(tty, mono, &read)) return false;
@@ -131,7 +133,7 @@ bool screen_read_back(int tty) {
 // terminal description: the start of a recording, where the screen was
 // read back from the terminal (elsewhere it is only a guess, and the
 // recording holds just what is sent).
-std::string screen_painted(Renderer renderer) {
+[[gnu::noinline]] std::string screen_painted(Renderer renderer) {
     RenderFrame shown = pc_frame();
     shown.written = RenderFrame::all_written();
     renderer.start(shown, false);

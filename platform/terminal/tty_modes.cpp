@@ -25,6 +25,15 @@ bool record_read(const std::string& path, Record* record) {
     return ok;
 }
 
+bool record_create(const std::string& path, const Record& record) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool whole = ::write(fd, &record, sizeof record) == static_cast<ssize_t>(sizeof record);
+    if (!whole) ::unlink(path.c_str());
+    ::close(fd);
+    return whole;
+}
+
 // Every field a program sets or gives back, the control characters included.
 bool modes_identical(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
@@ -52,6 +61,9 @@ void tty_modes_share(const std::string& modes_path, termios* found, const termio
     if (have && modes_identical(*found, record.original) && modes_identical(raw, record.raw)) return;
     record.original = *found;
     record.raw = raw;
+    // The session's first program makes the file in one write (a reader
+    // takes nothing but the whole record); a file there already is replaced.
+    if (!have && record_create(modes_path, record)) return;
     OutputRule rule;
     rule.place = OutputPlace::kRegularOnly;
     rule.owned_by_user = true;
