@@ -398,7 +398,7 @@ int Renderer::paint_cell(const RenderFrame& f, const Basis& basis, int row, int 
     std::string_view glyph = glyphs_[mono_ && mono_invisible(attr) ? ' ' : ch];
     out += glyph;
     int end = col + 1;
-    if (caps_.rep) {
+    if (can_repeat(glyph)) {
         int repeat = 0;
         while (col + repeat + 1 <= last_col && f.cells[(cell + repeat + 1) * 2] == ch && f.cells[(cell + repeat + 1) * 2 + 1] == attr)
             ++repeat;
@@ -540,8 +540,8 @@ int Renderer::paint_in_place(const RenderFrame& f, const Basis& basis, const uin
         if (attr != pen_attr && !(pen_for(attr) == e.pen)) break;
         pen_attr = attr;
         int col = cell - row * kCols;
-        if (caps_.rep && col + 1 < cols && same_cell(f.cells + 2, f.cells, cell)) break;
         std::string_view glyph = glyphs_[mono_ && mono_invisible(attr) ? ' ' : ch];
+        if (col + 1 < cols && same_cell(f.cells + 2, f.cells, cell) && can_repeat(glyph)) break;
         std::memcpy(glyphs + length, glyph.data(), RenderGlyphs::kMaxBytes);
         length += glyph.size();
         e.at_col = col + 1 < cols_ ? col + 1 : -1;

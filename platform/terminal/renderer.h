@@ -87,6 +87,7 @@ struct RenderCaps {
     bool erase_plain_only = false;  // the read-back loses erased colours (tmux)
     bool scroll = false;   // CSI t;b r scroll region, CSI n S / CSI n T scrolls
     bool margins = false;  // CSI ? 69 h and CSI l;r s left and right margins
+    bool rep_ascii_only = false;  // REP repeats only an ASCII character (tmux)
 };
 
 // The bytes each code page 437 code is sent as (UTF-8, or the locale's
@@ -203,6 +204,11 @@ private:
     void refresh_erasable_blanks();
     // Mode 7 shows nothing for these attributes, whatever the character.
     static bool mono_invisible(uint8_t attr) { return (attr & 0x77) == 0; }
+    // Can a REP repeat this glyph? (tmux repeats nothing after a character
+    // of more than one byte: a border's run would be lost there.)
+    bool can_repeat(std::string_view glyph) const {
+        return caps_.rep && !(caps_.rep_ascii_only && static_cast<unsigned char>(glyph[0]) >= 0x80);
+    }
     // A cell that an erase shows exactly: a blank in colours an erase keeps.
     // (Asked for most cells of every frame, by the bounds as well.)
     bool erasable(uint8_t ch, uint8_t attr) const {

@@ -93,7 +93,8 @@ ColorDepth color_depth() {
 
 // What the renderer may use of the terminal, from its terminfo entry and
 // the environment. Under tmux erased colours do not read back: erase only
-// in the plain colours there; and tmux has no left and right margins.
+// in the plain colours there; tmux has no left and right margins, and
+// repeats (REP) only an ASCII character, whatever TERM says.
 // Many terminals that call themselves xterm lack those margins although
 // the terminfo entry declares them (a scroll there would move the whole
 // screen): they are used only inside xterm itself, which says so in
@@ -108,6 +109,7 @@ RenderCaps render_caps(const TtyCaps& tty) {
     caps.ech = tty.ech;
     const char* tmux = std::getenv("TMUX");
     caps.erase_plain_only = tmux && *tmux;
+    caps.rep_ascii_only = caps.erase_plain_only;
     caps.scroll = tty.scroll;
     const char* xterm = std::getenv("XTERM_VERSION");
     caps.margins = tty.margins && !caps.erase_plain_only && xterm && *xterm;

@@ -145,6 +145,28 @@ TEST(Renderer, AdjacentCellsNeedNoCursorMoves) {
     EXPECT_EQ(diff, "\x1b[10Dbbbbbbbbbb") << "back over the run just written";
 }
 
+TEST(Renderer, UnderTmuxOnlyAnAsciiCharacterIsRepeated) {
+    // tmux drops a REP after a character of more than one byte: a double
+    // line's run must go out as its characters there, a run of '#' may not.
+    RenderCaps caps;
+    caps.rep = true;
+    for (bool tmux : {false, true}) {
+        caps.rep_ascii_only = tmux;
+        RenderFrame f = blank_frame();
+        Renderer renderer(caps);
+        renderer.start(f);
+        for (int col = 10; col < 50; ++col) f.cells[2 * (3 * 80 + col)] = 0xCD, f.cells[2 * (5 * 80 + col)] = '#';
+        std::string bytes = render(renderer, f);
+        std::string line;
+        for (int i = 0; i < 40; ++i) line += "\u2550";
+        EXPECT_EQ(bytes.find(line) != std::string::npos, tmux) << bytes;
+        EXPECT_NE(bytes.find("#\x1b[39b"), std::string::npos) << bytes;
+        VtScreen vt(25, 80);
+        vt.write(bytes);
+        for (int col = 10; col < 50; ++col) ASSERT_EQ(vt.cell(3, col).ch, U'\u2550') << col;
+    }
+}
+
 TEST(Renderer, ClipsToASmallerTerminal) {
     std::mt19937 rng(5);
     const struct {
@@ -261,7 +283,7 @@ const Scheme kSchemes[] = {
     {"16 colours, bce rep ech", {ColorDepth::kAnsi16, true, true, true, true, true, false}, false},
     {"VGA, bce rep ech", {ColorDepth::kVga, true, true, true, true, true, false}, false},
     {"8 colours, bce ech", {ColorDepth::kAnsi16, false, true, true, false, true, false}, false},
-    {"16 colours, tmux-like", {ColorDepth::kAnsi16, true, true, true, true, true, true}, false},
+    {"16 colours, tmux-like", {ColorDepth::kAnsi16, true, true, true, true, true, true, false, false, true}, false},
     {"mono, rep", {ColorDepth::kAnsi16, true, true, false, true, false, false}, true},
     {"mono, bce rep ech", {ColorDepth::kAnsi16, true, true, true, true, true, false}, true},
 };
