@@ -3,8 +3,8 @@
 #include "platform/terminal/screen_path.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <csignal>

@@ -118,8 +118,9 @@ RenderCaps render_caps(const TtyCaps& tty) {
 
 // Starts the run from what the terminal shows where it can be read back:
 // the run's own screen stays where the terminal shows exactly that.
-// (Out of line, as screen_painted: what they hold on the stack is touched,
-// page by page, only by the runs that read back.)
+// (Out of line, as screen_painted: their buffers and the renderer's copy
+// sit on the stack only while they run, not below every call the start of
+// a run makes, where each page a run reaches costs it a fault.)
 [[gnu::noinline]] bool screen_read_back(int tty) {
     ReadBack read;
     bool mono = pc_mode() == 7;
