@@ -8,6 +8,11 @@
 
 RenderFrame pc_frame() {
     RenderFrame frame;
+    pc_frame_into(frame);
+    return frame;
+}
+
+void pc_frame_into(RenderFrame& frame) {
     const auto& bda = pc().bda;
     std::memcpy(frame.cells, pc_page0(), sizeof frame.cells);
     frame.written = pc().written;
@@ -18,5 +23,4 @@ RenderFrame pc_frame() {
     frame.blink = pc().blink;
     frame.mono = pc_mode() == 7;
     mouse_driver_overlay(frame.cells);  // the pointer is never in video memory
-    return frame;
 }

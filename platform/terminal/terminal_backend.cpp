@@ -306,7 +306,8 @@ public:
         // An ending's last frame goes out with the bytes that give the
         // terminal back, in the one write finish() makes.
         if (!started_ || tty_ < 0 || pc().finished) return;
-        RenderFrame frame = pc_frame();
+        RenderFrame& frame = frame_;
+        pc_frame_into(frame);
         child_residue_check(frame);
         out_.clear();
         renderer_.render(frame, out_);
@@ -695,6 +696,7 @@ private:
     Renderer renderer_;
     std::string out_;
     std::string restore_;  // what a signal handler sends to give the terminal back
+    RenderFrame frame_;       // the frame present() fills, kept from one to the next
     std::string state_path_;  // the terminal's screen file in the state directory ("" for none)
     std::string state_path_problem_;  // why there is none, when there is a reason
     int tty_ = -1, input_ = -1;
