@@ -61,11 +61,16 @@ bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == 
 // file of its own name, or what stands at path is not a regular file.
 bool save_through_scratch(const std::string& path, const uint8_t* bytes) {
     std::string scratch = path + ".next";
-    int fd = ::open(scratch.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    // Nothing but a regular file of ours is opened there: a FIFO or a
+    // device is not even opened, a link never followed.
+    struct stat held{}, named{}, current{};
+    bool kept = ::lstat(scratch.c_str(), &named) == 0;
+    if (kept ? !S_ISREG(named.st_mode) : errno != ENOENT) return false;
+    int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (kept ? 0 : O_CREAT | O_EXCL);
+    int fd = ::open(scratch.c_str(), flags, 0600);
     if (fd < 0) return false;
     // Locked, the file must still be the scratch: another save may have
     // made it the screen between the open and the lock.
-    struct stat held{}, named{}, current{};
     bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
               ::lstat(scratch.c_str(), &named) == 0 && same_file(held, named);
     bool screen_there = ok && ::lstat(path.c_str(), &current) == 0;

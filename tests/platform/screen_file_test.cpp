@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -198,6 +199,20 @@ TEST(ScreenFilePrivate, NoLinkIsFollowedAndNoOtherFileReplaced) {
     EXPECT_EQ(loaded_fill(path), 'a');
     std::ifstream kept(target);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+
+    // A FIFO there is not even opened (an open is what a FIFO or a device
+    // would act on).
+    std::string scratch = path + ".next";
+    ASSERT_EQ(unlink(scratch.c_str()), 0);
+    ASSERT_EQ(mkfifo(scratch.c_str(), 0600), 0);
+    int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, scratch.c_str(), IN_OPEN), 0);
+    ASSERT_TRUE(screen_file_save_private(path, screen_of('c')));
+    EXPECT_EQ(loaded_fill(path), 'c');
+    char event[256];
+    EXPECT_LT(read(watch, event, sizeof event), 0) << "the FIFO was opened";
+    close(watch);
 
     ASSERT_EQ(unlink(path.c_str()), 0);
     ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
