@@ -43,22 +43,13 @@ void encode(const ScreenState& state, uint8_t* buffer) {
     t[10] = state.page;
 }
 
-bool write_from_start(int fd, const uint8_t* bytes, std::size_t size) {
-    for (std::size_t done = 0; done < size;) {
-        ssize_t n = ::pwrite(fd, bytes + done, size - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Writes the screen into the scratch file kept beside path and gives the
-// two files each other's names. False, with nothing at path changed, where
-// that cannot be done now: the scratch file is busy, or is not a regular
-// file of its own name, or what stands at path is not a regular file.
+// Writes the screen into the scratch file kept beside path (from its start:
+// the descriptor is just opened) and gives the two files each other's
+// names. False, with nothing at path changed, where that cannot be done
+// now: the scratch file is busy, or is not a regular file of its own name,
+// or what stands at path is not a regular file.
 bool save_through_scratch(const std::string& path, const uint8_t* bytes) {
     std::string scratch = path + ".next";
     // Nothing but a regular file of ours is opened there: a FIFO or a
@@ -74,8 +65,9 @@ bool save_through_scratch(const std::string& path, const uint8_t* bytes) {
     bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
               ::lstat(scratch.c_str(), &named) == 0 && same_file(held, named);
     bool screen_there = ok && ::lstat(path.c_str(), &current) == 0;
+    std::string ignored;  // a failure here falls back to a new file, which says why
     ok = ok && (screen_there ? S_ISREG(current.st_mode) : errno == ENOENT) &&
-         write_from_start(fd, bytes, kFileBytes) &&
+         output_fd_put(fd, bytes, kFileBytes, &ignored) &&
          (held.st_size <= static_cast<off_t>(kFileBytes) || ::ftruncate(fd, kFileBytes) == 0);
     // Where there is no screen yet, or the file system cannot exchange
     // names, the scratch file is renamed: the next save makes a new one.

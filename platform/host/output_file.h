@@ -65,8 +65,8 @@ void output_file_abandon(OutputFile& out);
 bool output_file_write(const std::string& path, const std::string& bytes, const OutputRule& rule,
                        std::string* problem);
 
-// Writes all of the bytes to a descriptor the run did not open (standard
-// output): false with *problem set. Such a write may block too.
+// Writes all of the bytes to a descriptor (standard output, or a file the
+// caller opened itself): false with *problem set. Such a write may block too.
 bool output_fd_put(int fd, const void* data, std::size_t length, std::string* problem);
 
 // True while a write that may block is under way: a quit signal then ends

@@ -28,7 +28,8 @@ bool record_read(const std::string& path, Record* record) {
 bool record_create(const std::string& path, const Record& record) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool whole = ::write(fd, &record, sizeof record) == static_cast<ssize_t>(sizeof record);
+    std::string ignored;  // a record not made is replaced as any other is
+    bool whole = output_fd_put(fd, &record, sizeof record, &ignored);
     if (!whole) ::unlink(path.c_str());
     ::close(fd);
     return whole;
