@@ -29,6 +29,7 @@ void page_clear_whole_mode() {
     if (mode >= 4 && mode <= 6) {
         uint8_t* memory = video_memory(kColorSegment);
         for (int i = 0; i < 0x4000; ++i) memory[i] = 0;
+        video_mark_written(kColorSegment, 0, 0x4000);
         screen_charge_cells(0x2000);
         return;
     }

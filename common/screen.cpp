@@ -149,6 +149,14 @@ void screen_restore_row(uint8_t row, const uint8_t* buffer) {
     screen_charge_cells(80);
 }
 
+void screen_move_rows(uint8_t from_row, uint8_t to_row, int rows) {
+    uint8_t* memory = segment_memory(4000);
+    std::memmove(memory + cell_offset(to_row, 0), memory + cell_offset(from_row, 0), static_cast<std::size_t>(rows) * 160);
+    video_mark_written(g_video.segment ? g_video.segment : kColorSegment, cell_offset(to_row, 0),
+                       static_cast<std::size_t>(rows) * 160);
+    screen_charge_cells(rows * 80);
+}
+
 void screen_set_attrs(uint8_t attr) {
     uint8_t* memory = segment_memory(4000);
     for (int i = 0; i < 2000; ++i) memory[i * 2 + 1] = attr;

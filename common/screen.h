@@ -28,6 +28,7 @@ void screen_save(uint8_t* buffer);            // 4000 bytes
 void screen_restore(const uint8_t* buffer);   // 4000 bytes
 void screen_save_row(uint8_t row, uint8_t* buffer);          // 160 bytes
 void screen_restore_row(uint8_t row, const uint8_t* buffer); // 160 bytes
+void screen_move_rows(uint8_t from_row, uint8_t to_row, int rows);  // whole rows, overlapping or not
 void screen_set_attrs(uint8_t attr);
 void screen_xor_attrs(uint8_t mask);
 

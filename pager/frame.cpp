@@ -39,8 +39,6 @@ void title_draw(const char* path) {
     screen_put_count(0, static_cast<uint8_t>(col + length), 1, " ", kFrameAttr);
 }
 
-uint16_t cell_offset(uint8_t row) { return static_cast<uint16_t>(row * 160); }
-
 }  // namespace
 
 void frame_draw(const char* path, uint8_t text_attr) {
@@ -65,16 +63,12 @@ void frame_clear_text(uint8_t text_attr) {
 }
 
 void frame_scroll_up(uint8_t text_attr) {
-    uint8_t* memory = video_state().record.memory;
-    std::memmove(memory + cell_offset(kFirstTextRow), memory + cell_offset(kFirstTextRow + 1), 21 * 160);
-    screen_charge_cells(21 * 80);
+    screen_move_rows(kFirstTextRow + 1, kFirstTextRow, 21);
     screen_fill_row(kLastTextRow, static_cast<uint16_t>(text_attr << 8 | ' '));
 }
 
 void frame_scroll_down(uint8_t text_attr) {
-    uint8_t* memory = video_state().record.memory;
-    std::memmove(memory + cell_offset(kFirstTextRow + 1), memory + cell_offset(kFirstTextRow), 21 * 160);
-    screen_charge_cells(21 * 80);
+    screen_move_rows(kFirstTextRow, kFirstTextRow + 1, 21);
     screen_fill_row(kFirstTextRow, static_cast<uint16_t>(text_attr << 8 | ' '));
 }
 

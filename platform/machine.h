@@ -71,7 +71,8 @@ uint8_t* video_memory(uint16_t segment, std::size_t end = kSegmentBytes);
 // Tells the machine which bytes of a text segment were just stored. The
 // terminal paints a written cell of page 0 even when it holds what the run
 // assumed was there, and leaves cells never written as the terminal shows
-// them. Every store into video memory is followed by this call.
+// them. Every store into video memory is followed by this call: the
+// terminal looks for what changed only in the rows it names.
 void video_mark_written(uint16_t segment, uint16_t offset, std::size_t bytes);
 
 // The 256-byte BIOS data area at 0040:0000, and the offsets of its fields.

@@ -39,6 +39,7 @@ void line_feed(Cursor& c) {
     uint8_t* page = pc_page0();
     std::memmove(page, page + kScreenCols * 2, (kScreenRows - 1) * kScreenCols * 2);
     pc().written.fill(1);
+    pc().changed_rows = ~uint32_t{0};
     for (int col = 0; col < kScreenCols; ++col) {
         page[((kScreenRows - 1) * kScreenCols + col) * 2] = ' ';
         page[((kScreenRows - 1) * kScreenCols + col) * 2 + 1] = attr;
@@ -48,6 +49,7 @@ void line_feed(Cursor& c) {
 void put_visible(Cursor& c, uint8_t ch) {
     cell_at(c)[0] = ch;
     pc().written[c.row * kScreenCols + c.col] = 1;
+    pc().changed_rows |= uint32_t{1} << c.row;
     if (++c.col >= kScreenCols) {
         c.col = 0;
         line_feed(c);

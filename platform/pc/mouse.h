@@ -27,6 +27,9 @@ uint64_t mouse_driver_script_ready_at(bool pointer_event);
 // Applies the text pointer to the cell under it in a copy of page 0
 // (4000 bytes) when the pointer is shown; video memory keeps the cell.
 void mouse_driver_overlay(uint8_t* cells);
+// What the overlay draws, as one number (0: nothing): equal numbers, the
+// same pointer on the screen.
+uint64_t mouse_driver_overlay_look();
 
 // Back to power-on (tests): no reset done, pointer hidden.
 void mouse_driver_power_on();

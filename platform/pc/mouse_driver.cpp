@@ -137,13 +137,26 @@ void mouse_driver_script_look() {
     script_state_set(true);
 }
 
+namespace {
+
+bool overlay_shown() { return g_mouse.reset_done && g_mouse.show_count >= 0 && g_mouse.type == 0; }
+
+std::size_t overlay_cell() { return static_cast<std::size_t>(g_mouse.y / 8) * kScreenCols + g_mouse.x / 8; }
+
+}  // namespace
+
 void mouse_driver_overlay(uint8_t* cells) {
-    if (!g_mouse.reset_done || g_mouse.show_count < 0 || g_mouse.type != 0) return;
-    std::size_t at = (static_cast<std::size_t>(g_mouse.y / 8) * kScreenCols + g_mouse.x / 8) * 2;
+    if (!overlay_shown()) return;
+    std::size_t at = overlay_cell() * 2;
     uint16_t cell = static_cast<uint16_t>(cells[at] | cells[at + 1] << 8);
     cell = static_cast<uint16_t>((cell & g_mouse.screen_mask) ^ g_mouse.pointer_mask);
     cells[at] = static_cast<uint8_t>(cell & 0xFF);
     cells[at + 1] = static_cast<uint8_t>(cell >> 8);
+}
+
+uint64_t mouse_driver_overlay_look() {
+    if (!overlay_shown()) return 0;
+    return uint64_t{1} << 63 | uint64_t{overlay_cell()} << 32 | uint64_t{g_mouse.screen_mask} << 16 | g_mouse.pointer_mask;
 }
 
 void mouse_driver_power_on() { g_mouse = MouseDriver{}; }

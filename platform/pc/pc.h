@@ -69,6 +69,10 @@ struct PcState {
     std::array<uint8_t, 256> bda{};                     // 0040:0000
     bool blink = true;
     std::array<uint8_t, kPageBytes / 2> written{};  // cells of page 0 written this run
+    // Rows of page 0 changed (cells, marks, or all of them by the mode or
+    // blink) since the terminal last made a frame of it: bit r for row r.
+    // The terminal takes them and clears them; nothing else reads them.
+    uint32_t changed_rows = 0;
     uint8_t display_combination = 8;  // VGA with colour display
 
     // BIOS keyboard buffer: 16 slots of which 15 hold keys, as on the PC.

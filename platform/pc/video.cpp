@@ -16,6 +16,7 @@ namespace {
 // moved cells slowly, which is what gives the scroll effects their pace.
 constexpr uint32_t kBiosCallUs = 10;
 constexpr uint32_t kBiosScrollCellUs = 16;
+constexpr std::size_t kRowBytes = kScreenCols * 2;
 
 bool is_text_mode(uint8_t mode) { return mode <= 3 || mode == 7; }
 
@@ -91,6 +92,8 @@ void video_mark_written(uint16_t segment, uint16_t offset, std::size_t bytes) {
         if (count == 0 || from >= kPageBytes) return;
         std::size_t last = std::min(from + count, kPageBytes) - 1;
         std::memset(marks + from / 2, 1, last / 2 - from / 2 + 1);
+        std::size_t first_row = from / kRowBytes, last_row = last / kRowBytes;  // below 25
+        pc().changed_rows |= ((uint32_t{2} << last_row) - 1) & ~((uint32_t{1} << first_row) - 1);
     };
     mark(offset, up_to_wrap);
     mark(0, std::min<std::size_t>(bytes - up_to_wrap, 0x10000));
@@ -131,6 +134,7 @@ void bios_video_set_mode(uint8_t mode) {
     if (is_text_mode(mode)) memory.blank(mono ? 0x800 : 0x4000, ' ', 0x07);
     else memory.blank(0x4000, 0, 0);
     s.written.fill(1);
+    s.changed_rows = ~uint32_t{0};
 }
 
 CursorState bios_cursor() {
@@ -171,6 +175,7 @@ void video_set_blink(bool enabled) {
     PcState& s = pc();
     if (s.blink == enabled) return;
     s.blink = enabled;
+    s.changed_rows = ~uint32_t{0};
     const uint8_t* page = pc_page0();
     for (std::size_t cell = 0; cell < s.written.size(); ++cell)
         if (page[cell * 2 + 1] & 0x80) s.written[cell] = 1;

@@ -12,7 +12,7 @@ using namespace render_size;
 
 std::size_t Renderer::repaint_lower_bound(const RenderFrame& frame) const {
     std::array<uint8_t, kRenderCells> ours{};
-    written_marks(frame, ours.data());
+    written_marks(frame.written.data(), ours.data(), kRenderCells);
     return repaint_lower_bound(frame, ours.data());
 }
 

@@ -198,13 +198,13 @@ void Renderer::start(const RenderFrame& shown, bool read_back) {
     blink_ = shown.blink;
     if (mono_ != pens_mono_ || blink_ != pens_blink_) refresh_pens();  // made for these modes already
     started_ = true;
+    settled_ = false;
 }
 
-void Renderer::written_marks(const RenderFrame& frame, uint8_t* ours) {
-    static_assert(kRenderCells % 8 == 0, "marks are folded eight at a time");
+void Renderer::written_marks(const uint8_t* written, uint8_t* ours, int count) {
     // Each byte's bits folded into its lowest: eight marks a step.
-    for (int cell = 0; cell < kRenderCells; cell += 8) {
-        uint64_t word = load(frame.written.data() + cell);
+    for (int cell = 0; cell < count; cell += 8) {
+        uint64_t word = load(written + cell);
         word |= word >> 4;
         word |= word >> 2;
         word |= word >> 1;
@@ -216,7 +216,7 @@ void Renderer::written_marks(const RenderFrame& frame, uint8_t* ours) {
 void Renderer::resize(int rows, int cols) {
     rows = std::max(rows, 0);
     cols = std::max(cols, 0);
-    if (rows != rows_ || cols != cols_) full_ = true;
+    if (rows != rows_ || cols != cols_) invalidate();
     rows_ = rows;
     cols_ = cols;
 }
@@ -271,6 +271,7 @@ void Renderer::refresh_erasable_blanks() {
 void Renderer::show_as_default(uint8_t attr) {
     int before = default_attr_;
     default_attr_ = attr;
+    settled_ = false;
     if (mono_ != pens_mono_ || blink_ != pens_blink_) {
         refresh_pens();
         return;
@@ -475,14 +476,14 @@ bool Renderer::erase_here(const RenderFrame& f, const Basis& basis, const uint8_
 // Paints every cell of the clip that is ours and not known to show what the
 // frame has, with the cheapest moves, erases and repeats.
 void Renderer::compose(const RenderFrame& f, const Basis& basis, const uint8_t* ours, Emitter& e,
-                       std::string& out, std::size_t limit) const {
+                       std::string& out, std::size_t limit, uint32_t look) const {
     int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
     auto needs = [&](int c) { return ours[c] && !(basis.known[c] && same_cell(basis.cells, f.cells, c)); };
     int cell = 0;
     while (cell < rows * kCols) {
         int row = cell / kCols, col = cell % kCols;
         if (col == 0 && out.size() >= limit) return;
-        if (col == 0 && row_settled(basis.cells, basis.known, f.cells, ours, row)) {
+        if (col == 0 && (!(look >> row & 1) || row_settled(basis.cells, basis.known, f.cells, ours, row))) {
             cell += kCols;
             continue;
         }
@@ -762,6 +763,65 @@ void Renderer::cursor_update(const RenderFrame& f, bool moved, std::string& out)
     cursor_known_ = true;
 }
 
+// The rows this frame may have changed: only those the frame says, when the
+// terminal shows the frame before and nothing has made it unknown since.
+uint32_t Renderer::rows_to_look(const RenderFrame& frame) const {
+    return settled_ && !full_ ? frame.changed_rows & kRenderAllRows : kRenderAllRows;
+}
+
+// The cells of the looked-at rows that are ours (written this run, or all
+// when read back), and which of those rows are ours as far as the clip.
+void Renderer::ours_update(const RenderFrame& frame, uint32_t look) {
+    static_assert(kCols % 8 == 0, "a row's marks are folded eight at a time");
+    int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
+    for (int row = 0; row < kRows; ++row) {
+        if (!(look >> row & 1)) continue;
+        uint8_t* row_ours = ours_.data() + row * kCols;
+        if (read_back_) std::memset(row_ours, 1, kCols);
+        else written_marks(frame.written.data() + row * kCols, row_ours, kCols);
+        uint32_t bit = uint32_t{1} << row;
+        bool whole_row = row < rows && std::memchr(row_ours, 0, static_cast<std::size_t>(cols)) == nullptr;
+        rows_ours_ = whole_row ? rows_ours_ | bit : rows_ours_ & ~bit;
+    }
+}
+
+// Does any looked-at cell inside the clip that is ours need paint?
+bool Renderer::any_change_in(const RenderFrame& frame, uint32_t look) const {
+    int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
+    for (int row = 0; row < rows; ++row) {
+        if (!(look >> row & 1) || row_settled(last_.cells, known_.data(), frame.cells, ours_.data(), row)) continue;
+        for (int cell = row * kCols; cell < row * kCols + cols; ++cell)
+            if (ours_[cell] && !(known_[cell] && same_cell(last_.cells, frame.cells, cell))) return true;
+    }
+    return false;
+}
+
+// The looked-at cells that are ours inside the clip now show the frame.
+void Renderer::settle(const RenderFrame& frame, uint32_t look) {
+    int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
+    for (int row = 0; row < rows; ++row) {
+        if (!(look >> row & 1)) continue;
+        int first = row * kCols;
+        if (rows_ours_ >> row & 1) {
+            std::memcpy(last_.cells + first * 2, frame.cells + first * 2, static_cast<std::size_t>(cols) * 2);
+            std::memset(known_.data() + first, 1, static_cast<std::size_t>(cols));
+            continue;
+        }
+        for (int cell = first_set(ours_.data(), first, first + cols); cell < first + cols;
+             cell = first_set(ours_.data(), cell, first + cols)) {
+            for (int end = first_clear(ours_.data(), cell, first + cols); cell < end; ++cell) {
+                known_[cell] = 1;
+                last_.cells[cell * 2] = frame.cells[cell * 2];
+                last_.cells[cell * 2 + 1] = frame.cells[cell * 2 + 1];
+            }
+        }
+    }
+    last_.cursor_row = frame.cursor_row;
+    last_.cursor_col = frame.cursor_col;
+    last_.cursor_start = frame.cursor_start;
+    last_.cursor_end = frame.cursor_end;
+}
+
 void Renderer::render(const RenderFrame& frame, std::string& out) {
     if (frame.mono != mono_ || frame.blink != blink_) full_ = true;
     // The terminal shows every cell with bit 7 as the old blink mode drew
@@ -772,77 +832,39 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
     mono_ = frame.mono;
     blink_ = frame.blink;
     if (mono_ != pens_mono_ || blink_ != pens_blink_) refresh_pens();
+    uint32_t look = rows_to_look(frame);
     if (full_ && painted_) {
         known_.fill(0);
         emitter_ = Emitter{};
         cursor_known_ = false;
     }
     int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
-    std::array<uint8_t, kRenderCells> ours{};
-    bool all_ours = true, any_change = false;
-    // Whole screen ours and clipped by nothing (the common case): whole-page compares.
-    bool whole = rows == kRows && cols == kCols &&
-                 (read_back_ || std::memchr(frame.written.data(), 0, kRenderCells) == nullptr);
-    if (whole) {
-        ours.fill(1);
-        any_change = std::memchr(known_.data(), 0, kRenderCells) != nullptr ||
-                     std::memcmp(last_.cells, frame.cells, sizeof frame.cells) != 0;
-    }
-    if (!whole) {
-        if (read_back_) ours.fill(1);
-        else written_marks(frame, ours.data());
-    }
-    for (int row = 0; row < rows && !whole; ++row) {
-        const uint8_t* row_ours = ours.data() + row * kCols;
-        all_ours = all_ours && std::memchr(row_ours, 0, cols) == nullptr;
-        if (any_change || row_settled(last_.cells, known_.data(), frame.cells, ours.data(), row)) continue;
-        for (int cell = row * kCols; cell < row * kCols + cols && !any_change; ++cell)
-            any_change = ours[cell] && !(known_[cell] && same_cell(last_.cells, frame.cells, cell));
-    }
+    ours_update(frame, look);
+    bool all_ours = (rows_ours_ | ~((uint32_t{1} << rows) - 1)) == ~uint32_t{0};
+    bool any_change = any_change_in(frame, look);
     // A run that has neither changed a cell nor moved the cursor sends nothing.
     if (!painted_ && started_ && !any_change && same_cursor(frame, last_)) {
         full_ = false;
+        settled_ = true;
         return;
     }
 
     std::string& best = diff_;
     best.clear();
     Emitter best_emitter = emitter_;
-    if (any_change) compose(frame, {last_.cells, known_.data()}, ours.data(), best_emitter, best);
+    if (any_change) compose(frame, {last_.cells, known_.data()}, ours_.data(), best_emitter, best, SIZE_MAX, look);
     if (best.size() > kSmallDiff && rows > 0 && cols > 0) {
-        try_erased_rows(frame, ours.data(), best, best_emitter);
-        try_scrolls(frame, ours.data(), best, best_emitter);
+        try_erased_rows(frame, ours_.data(), best, best_emitter);
+        try_scrolls(frame, ours_.data(), best, best_emitter);
     }
-    if (best.size() > kSmallDiff && rows > 0 && cols > 0) try_fresh(frame, ours.data(), all_ours, best, best_emitter);
+    if (best.size() > kSmallDiff && rows > 0 && cols > 0) try_fresh(frame, ours_.data(), all_ours, best, best_emitter);
     out += best;
     emitter_ = best_emitter;
-    if (whole) {
-        std::memcpy(last_.cells, frame.cells, sizeof frame.cells);
-        known_.fill(1);
-    }
-    for (int row = 0; row < rows && !whole; ++row) {
-        int first = row * kCols;
-        if (all_ours || std::memchr(ours.data() + first, 0, static_cast<std::size_t>(cols)) == nullptr) {  // the row whole
-            std::memcpy(last_.cells + first * 2, frame.cells + first * 2, static_cast<std::size_t>(cols) * 2);
-            std::memset(known_.data() + first, 1, static_cast<std::size_t>(cols));
-            continue;
-        }
-        for (int cell = first_set(ours.data(), first, first + cols); cell < first + cols;
-             cell = first_set(ours.data(), cell, first + cols)) {
-            for (int end = first_clear(ours.data(), cell, first + cols); cell < end; ++cell) {
-                known_[cell] = 1;
-                last_.cells[cell * 2] = frame.cells[cell * 2];
-                last_.cells[cell * 2 + 1] = frame.cells[cell * 2 + 1];
-            }
-        }
-    }
+    settle(frame, look);
     cursor_update(frame, !best.empty(), out);
-    last_.cursor_row = frame.cursor_row;
-    last_.cursor_col = frame.cursor_col;
-    last_.cursor_start = frame.cursor_start;
-    last_.cursor_end = frame.cursor_end;
     full_ = false;
     painted_ = true;
+    settled_ = true;
 }
 
 void Renderer::finish_bytes(const RenderFrame& frame, std::string& out) const {
@@ -856,4 +878,5 @@ void Renderer::finish(const RenderFrame& frame, std::string& out) {
     finish_bytes(frame, out);
     emitter_.pen_known = false;
     cursor_known_ = false;
+    settled_ = false;
 }

@@ -54,6 +54,7 @@
 #include <vector>
 
 constexpr int kRenderCells = 2000;
+constexpr uint32_t kRenderAllRows = (uint32_t{1} << 25) - 1;
 
 struct BlockShift;
 
@@ -66,6 +67,9 @@ struct RenderFrame {
     uint8_t cursor_start = 6, cursor_end = 7;  // scan lines; 0x20 in start hides
     bool blink = true;                          // attribute bit 7 blinks (else bright background)
     bool mono = false;                          // mode 7: MDA attributes instead of colours
+    // The rows that may differ from the frame rendered before (bit r: row
+    // r). A renderer that showed that frame looks at no other row.
+    uint32_t changed_rows = kRenderAllRows;
 
     static constexpr std::array<uint8_t, kRenderCells> all_written() {
         std::array<uint8_t, kRenderCells> marks{};
@@ -137,10 +141,18 @@ public:
 
     // The terminal's contents are unknown (resize, resume, a child program):
     // the next frame repaints every cell that is ours.
-    void invalidate() { full_ = true; }
+    void invalidate() {
+        full_ = true;
+        settled_ = false;
+    }
 
     // Appends the bytes that bring the terminal from the last frame to this one.
     void render(const RenderFrame& frame, std::string& out);
+
+    // The terminal shows the last frame rendered, and nothing since has made
+    // it unknown or changed how a frame is drawn: the same frame again
+    // would send nothing.
+    bool settled() const { return settled_; }
 
     // Has this run sent anything yet? (A run that sent nothing leaves the
     // terminal untouched, at the end too.)
@@ -178,8 +190,9 @@ private:
 
     // limit: a candidate that reaches this many bytes has lost; its
     // composing stops at the next row.
+    // look: the rows that may need paint (the others show the frame).
     void compose(const RenderFrame& f, const Basis& basis, const uint8_t* ours, Emitter& e, std::string& out,
-                 std::size_t limit = SIZE_MAX) const;
+                 std::size_t limit = SIZE_MAX, uint32_t look = kRenderAllRows) const;
     bool erase_here(const RenderFrame& f, const Basis& basis, const uint8_t* ours, int row, int col, Emitter& e,
                     std::string& out, int* next) const;
     void move_to(const RenderFrame& f, const Basis& basis, int row, int col, const RenderPen& next_pen, Emitter& e,
@@ -198,7 +211,12 @@ private:
         return attr != last_attr && (last_attr < 0 || !(pen_for(attr) == pen_for(static_cast<uint8_t>(last_attr))));
     }
     // The frame's write marks as 0 and 1, as the word-wide tests take them.
-    static void written_marks(const RenderFrame& frame, uint8_t* ours);
+    // The write marks (any nonzero byte) of count cells, a multiple of 8, as 0 or 1.
+    static void written_marks(const uint8_t* written, uint8_t* ours, int count);
+    uint32_t rows_to_look(const RenderFrame& frame) const;
+    void ours_update(const RenderFrame& frame, uint32_t look);
+    bool any_change_in(const RenderFrame& frame, uint32_t look) const;
+    void settle(const RenderFrame& frame, uint32_t look);
     RenderPen compute_pen(uint8_t attr) const;
     void refresh_pens();
     void refresh_erasable_blanks();
@@ -233,6 +251,11 @@ private:
     RenderGlyphs glyphs_;
     RenderFrame last_{};
     std::array<uint8_t, kRenderCells> known_{};
+    // The cells that are ours (RenderFrame::written, or all when read back),
+    // kept from frame to frame and brought up to date in the rows a frame
+    // changed; rows_ours_: the rows ours as far as the clip (bit r: row r).
+    std::array<uint8_t, kRenderCells> ours_{};
+    uint32_t rows_ours_ = 0;
     bool read_back_ = false;
     bool mono_ = false, blink_ = true;
     int default_attr_ = -1;  // show_as_default, -1 for none
@@ -246,7 +269,7 @@ private:
     std::array<std::array<ColorParams, 17>, 2> color_params_{};
     std::array<bool, 256> erasable_blank_{};
     bool pens_mono_ = false, pens_blink_ = true;
-    bool started_ = false, painted_ = false, full_ = false;
+    bool started_ = false, painted_ = false, full_ = false, settled_ = false;
     int rows_ = 25, cols_ = 80;
     Emitter emitter_;
     // The frame's diff and the candidate weighed against it: kept from

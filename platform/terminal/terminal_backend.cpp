@@ -306,8 +306,11 @@ public:
         // An ending's last frame goes out with the bytes that give the
         // terminal back, in the one write finish() makes.
         if (!started_ || tty_ < 0 || pc().finished) return;
+        // Half the presents of an animation come between its frames (a
+        // wait's start, the clock's frame boundary) and find nothing new;
+        // the others copy and look at only the rows the frame changed.
         RenderFrame& frame = frame_;
-        pc_frame_into(frame);
+        if (!pc_frame_refresh(frame, presented_key_, !renderer_.settled())) return;
         child_residue_check(frame);
         out_.clear();
         renderer_.render(frame, out_);
@@ -696,7 +699,8 @@ private:
     Renderer renderer_;
     std::string out_;
     std::string restore_;  // what a signal handler sends to give the terminal back
-    RenderFrame frame_;       // the frame present() fills, kept from one to the next
+    RenderFrame frame_;         // the frame present() shows, kept from one to the next
+    PcFrameKey presented_key_;  // what it was made from
     std::string state_path_;  // the terminal's screen file in the state directory ("" for none)
     std::string state_path_problem_;  // why there is none, when there is a reason
     int tty_ = -1, input_ = -1;

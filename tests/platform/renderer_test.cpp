@@ -417,6 +417,48 @@ TEST(Renderer, RandomFramesInEverySchemeShowWhatWasWrittenAndKeepTheRest) {
     }
 }
 
+// A frame that names the rows it changed is rendered as one that names
+// none: the renderer looks at fewer rows, and sends the same bytes, through
+// blink switches, a resize, a repaint after a child and cursor moves.
+TEST(Renderer, FramesNamingTheirChangedRowsSendWhatWholeFramesSend) {
+    std::mt19937 rng(77);
+    for (const Scheme& s : kSchemes) {
+        for (bool read_back : {true, false}) {
+            std::string where = std::string(s.name) + (read_back ? ", read back" : ", nothing read back");
+            RenderFrame f = blank_frame();
+            f.mono = s.mono;
+            if (!read_back) f.written.fill(0);
+            Renderer whole(s.caps), hinted(s.caps);
+            whole.start(f, read_back);
+            hinted.start(f, read_back);
+            for (int step = 0; step < 40; ++step) {
+                RenderFrame previous = f;
+                scribble(f, rng, static_cast<int>(rng() % 4));
+                if (step % 13 == 6) f.blink = !f.blink;
+                if (step % 3 == 1) f.cursor_row = static_cast<uint8_t>(rng() % 25), f.cursor_col = static_cast<uint8_t>(rng() % 80);
+                uint32_t rows = 0;
+                for (int cell = 0; cell < 2000; ++cell) {
+                    if (rng() % 300 == 0) f.written[cell] = 1;  // a store of what was there
+                    if (f.cells[cell * 2] != previous.cells[cell * 2] || f.cells[cell * 2 + 1] != previous.cells[cell * 2 + 1])
+                        f.written[cell] = 1;
+                    if (std::memcmp(f.cells + cell * 2, previous.cells + cell * 2, 2) != 0 ||
+                        f.written[cell] != previous.written[cell])
+                        rows |= uint32_t{1} << (cell / 80);
+                }
+                if (step == 20) whole.resize(24, 80), hinted.resize(24, 80);
+                if (step == 25) whole.resize(25, 80), hinted.resize(25, 80);
+                if (step == 30) whole.invalidate(), hinted.invalidate();
+                RenderFrame named = f;
+                named.changed_rows = rows;
+                std::string expected, got;
+                whole.render(f, expected);
+                hinted.render(named, got);
+                ASSERT_EQ(got, expected) << where << ", step " << step;
+            }
+        }
+    }
+}
+
 // A repaint is composed only where the diff is longer than the fewest
 // bytes a repaint can take. That bound must never pass the repaint itself
 // (the frame could then cost more than a repaint), and must be close to it
