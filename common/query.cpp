@@ -2,13 +2,15 @@
 // sequence of them) turned into plain numbers for the callers to encode.
 #include "common/query.h"
 
+#include "platform/frame_path.h"
+
 namespace {
 TimeOfDay g_time_of_day{12, 0, 0, 0, 0};
 }
 
 // ---------------------------------------------------------------- date and time
 
-CalendarDate query_date() {
+BATKIT_FRAME_PATH CalendarDate query_date() {
     DosDateTime now = dos_now();
     return {now.year, now.month, now.day, now.weekday};
 }
@@ -25,7 +27,7 @@ TimeOfDay time_of_day_from(uint8_t hour24, uint8_t minute, uint8_t second,
     return time;
 }
 
-const TimeOfDay& query_time() {
+BATKIT_FRAME_PATH const TimeOfDay& query_time() {
     DosDateTime now = dos_now();
     g_time_of_day = time_of_day_from(now.hour, now.minute, now.second, now.hundredths);
     return g_time_of_day;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/frame_path.h"
+
 namespace {
 
 VideoState g_video{};
@@ -12,22 +14,22 @@ constexpr int kCellsPerUs = 2;
 int g_uncharged_cells = 0;
 
 // The selected segment, ready below byte `end` (see video_memory).
-uint8_t* segment_memory(std::size_t end) {
+BATKIT_FRAME_PATH uint8_t* segment_memory(std::size_t end) {
     uint8_t* memory = video_memory(g_video.segment, end);
     return memory ? memory : video_memory(kColorSegment, end);  // nothing selected: colour memory regardless
 }
 
 // Byte offset of a cell, with the 8-bit row and column arithmetic of the PC.
-uint16_t cell_offset(uint8_t row, uint8_t col) {
+BATKIT_FRAME_PATH uint16_t cell_offset(uint8_t row, uint8_t col) {
     return static_cast<uint16_t>(row * 160 + col * 2);
 }
 
 // Marks the bytes from offset written in the segment segment_memory uses.
-void mark_written(uint16_t offset, std::size_t bytes) {
+BATKIT_FRAME_PATH void mark_written(uint16_t offset, std::size_t bytes) {
     video_mark_written(g_video.segment ? g_video.segment : kColorSegment, offset, bytes);
 }
 
-void store(uint16_t offset, uint8_t ch, uint8_t attr) {
+BATKIT_FRAME_PATH void store(uint16_t offset, uint8_t ch, uint8_t attr) {
     uint8_t* memory = segment_memory(std::size_t{offset} + 2);
     memory[offset] = ch;
     memory[static_cast<uint16_t>(offset + 1)] = attr;
@@ -40,7 +42,7 @@ const VideoState& video_state() { return g_video; }
 
 void video_state_reset() { g_video = VideoState{}; }
 
-void screen_charge_cells(int cells) {
+BATKIT_FRAME_PATH void screen_charge_cells(int cells) {
     g_uncharged_cells += cells;
     if (g_uncharged_cells >= kCellsPerUs) {
         machine_charge_us(static_cast<uint32_t>(g_uncharged_cells / kCellsPerUs));
@@ -74,7 +76,7 @@ uint8_t screen_attr_at(uint8_t row, uint8_t col) {
     return video_memory(segment, offset + 1u)[offset];
 }
 
-void screen_put_cell(uint8_t row, uint8_t col, uint16_t cell) {
+BATKIT_FRAME_PATH void screen_put_cell(uint8_t row, uint8_t col, uint16_t cell) {
     store(cell_offset(row, col), cell & 0xFF, cell >> 8);
     screen_charge_cells(1);
 }
@@ -85,7 +87,7 @@ uint16_t screen_get_cell(uint8_t row, uint8_t col) {
     return static_cast<uint16_t>(memory[offset] | memory[static_cast<uint16_t>(offset + 1)] << 8);
 }
 
-void screen_put_count(uint8_t row, uint8_t col, int count, const char* text, uint8_t attr) {
+BATKIT_FRAME_PATH void screen_put_count(uint8_t row, uint8_t col, int count, const char* text, uint8_t attr) {
     uint16_t offset = cell_offset(row, col);
     std::size_t end = std::size_t{offset} + static_cast<std::size_t>(std::max(count, 0)) * 2;
     if (end > 0x10000) {  // runs past the end of the segment and wraps to its start
@@ -121,7 +123,7 @@ void screen_fill_row(uint8_t row, uint16_t cell) {
     screen_charge_cells(80);
 }
 
-void screen_hline(uint8_t row, uint8_t col, int count, uint8_t attr) {
+BATKIT_FRAME_PATH void screen_hline(uint8_t row, uint8_t col, int count, uint8_t attr) {
     uint16_t offset = cell_offset(row, col);
     for (int i = 0; i < count; ++i, offset = static_cast<uint16_t>(offset + 2)) store(offset, 0xC4, attr);
     screen_charge_cells(count);
@@ -138,12 +140,12 @@ void screen_restore(const uint8_t* buffer) {
     screen_charge_cells(2000);
 }
 
-void screen_save_row(uint8_t row, uint8_t* buffer) {
+BATKIT_FRAME_PATH void screen_save_row(uint8_t row, uint8_t* buffer) {
     std::memcpy(buffer, segment_memory(cell_offset(row, 0) + 160u) + cell_offset(row, 0), 160);
     screen_charge_cells(80);
 }
 
-void screen_restore_row(uint8_t row, const uint8_t* buffer) {
+BATKIT_FRAME_PATH void screen_restore_row(uint8_t row, const uint8_t* buffer) {
     std::memcpy(segment_memory(cell_offset(row, 0) + 160u) + cell_offset(row, 0), buffer, 160);
     video_mark_written(g_video.segment ? g_video.segment : kColorSegment, cell_offset(row, 0), 160);
     screen_charge_cells(80);

@@ -3,6 +3,8 @@
 // whose code is the largest a tick would otherwise run.
 #include "menu/clock_text.h"
 
+#include "platform/frame_path.h"
+
 namespace torquine {
 
 namespace {
@@ -17,7 +19,7 @@ void put_digits(char* at, int width, int value, bool pad = false) {
 
 }  // namespace
 
-std::string clock_time_text(int hour12, int minute, int second, bool afternoon) {
+BATKIT_FRAME_PATH std::string clock_time_text(int hour12, int minute, int second, bool afternoon) {
     char text[] = "hh:mm:ss xm";
     put_digits(text, 2, hour12, true);
     put_digits(text + 3, 2, minute);
@@ -26,7 +28,7 @@ std::string clock_time_text(int hour12, int minute, int second, bool afternoon) 
     return text;
 }
 
-std::string clock_date_text(int month, int day, int year) {
+BATKIT_FRAME_PATH std::string clock_date_text(int month, int day, int year) {
     char text[] = "mm/dd/yyyy";
     put_digits(text, 2, month);
     put_digits(text + 3, 2, day);

@@ -3,6 +3,7 @@
 #include "common/cursor.h"
 #include "common/screen.h"
 #include "menu/run.h"
+#include "platform/frame_path.h"
 
 namespace torquine {
 
@@ -31,7 +32,7 @@ void backdrop_draw(const Plan& plan) {
 
 }  // namespace
 
-void menu_put_clock(uint8_t attr) {
+BATKIT_FRAME_PATH void menu_put_clock(uint8_t attr) {
     const TimeOfDay& time = query_time();
     CalendarDate date = query_date();
     std::string time_text = clock_time_text(time.hour, time.minute, time.second, time.afternoon != 0);

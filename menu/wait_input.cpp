@@ -9,6 +9,7 @@
 #include "common/key.h"
 #include "common/screen.h"
 #include "menu/run.h"
+#include "platform/frame_path.h"
 
 namespace torquine {
 
@@ -19,7 +20,7 @@ constexpr uint8_t kSpinnerAttr = 0x70;
 constexpr uint8_t kClockRefreshAttr = 0x78;
 
 // One look at the mouse: Enter when a click chose an entry of the page.
-uint16_t menu_mouse_poll(MenuRun& run, int& idle) {
+BATKIT_FRAME_PATH uint16_t menu_mouse_poll(MenuRun& run, int& idle) {
     uint16_t x = 0, y = 0;
     uint16_t buttons = mouse_state(&x, &y);
     if (x != run.last_x || y != run.last_y) {
@@ -62,7 +63,7 @@ void saver_start(MenuRun& run, SaverSpin& spin) {
     }
 }
 
-void clock_step(MenuRun& run) {
+BATKIT_FRAME_PATH void clock_step(MenuRun& run) {
     menu_put_clock(kClockRefreshAttr);
     screen_put_cell(0, 39, static_cast<uint16_t>(kSpinnerAttr << 8 | ' '));
     screen_put_cell(0, 39, static_cast<uint16_t>(kSpinnerAttr << 8 | kSpinner[run.spinner_phase]));
@@ -80,7 +81,7 @@ void menu_mouse_prepare(MenuRun& run) {
     mouse_show();
 }
 
-uint16_t menu_wait_input(MenuRun& run) {
+BATKIT_FRAME_PATH uint16_t menu_wait_input(MenuRun& run) {
     SaverSpin spin;
     int idle = 0;
     for (;;) {

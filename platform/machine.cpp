@@ -16,6 +16,7 @@
 
 #include "platform/dos/host_services.h"
 #include "platform/automation/key_script.h"
+#include "platform/frame_path.h"
 #include "platform/host/host_text.h"
 #include "platform/host/message_text.h"
 #include "platform/pc/pc.h"
@@ -190,11 +191,11 @@ void machine_start(int argc, char** argv) {
 
 const char* machine_program_name() { return pc().program_name.c_str(); }
 
-void machine_present() {
+BATKIT_FRAME_PATH void machine_present() {
     if (pc().backend) pc().backend->present();
 }
 
-void machine_waiting_for_key() {
+BATKIT_FRAME_PATH void machine_waiting_for_key() {
     if (g_started_save_tried || g_screen_path.empty() || !pc_ask_terminal()) return;
     g_started_save_tried = true;
     std::string ignored;  // the end tries again, and says why it could not

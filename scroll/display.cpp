@@ -18,6 +18,7 @@
 #include "common/key.h"
 #include "common/screen.h"
 #include "cycle.h"
+#include "platform/frame_path.h"
 
 namespace pellivan {
 
@@ -59,13 +60,13 @@ void column_restore(int col, const ColumnBuffer& saved) {
         screen_put_cell(static_cast<uint8_t>(row), static_cast<uint8_t>(col), saved.cells[row]);
 }
 
-void row_draw(const std::string& message, uint8_t attr, int row, int position) {
+BATKIT_FRAME_PATH void row_draw(const std::string& message, uint8_t attr, int row, int position) {
     char text[kScreenCols];
     cycle_text(message, position, kScreenCols, text);
     screen_put_count(static_cast<uint8_t>(row), 0, kScreenCols, text, attr);
 }
 
-void column_draw(const std::string& message, uint8_t attr, int col, int position) {
+BATKIT_FRAME_PATH void column_draw(const std::string& message, uint8_t attr, int col, int position) {
     char text[kScreenRows];
     cycle_text(message, position, kScreenRows, text);
     for (int row = 0; row < kScreenRows; ++row) {
@@ -76,7 +77,7 @@ void column_draw(const std::string& message, uint8_t attr, int col, int position
 
 // A bar of line characters across the row with the message centred on it
 // (from column 0, cut to 80 characters, when it is that long).
-void bar_draw(const std::string& message, uint8_t attr, int row) {
+BATKIT_FRAME_PATH void bar_draw(const std::string& message, uint8_t attr, int row) {
     int length = static_cast<int>(std::min<std::size_t>(message.size(), kScreenCols));
     int col = length < kScreenCols ? (kScreenCols - length) / 2 + 1 : 0;
     screen_hline(static_cast<uint8_t>(row), 0, kScreenCols, attr);
@@ -139,7 +140,7 @@ uint8_t display_attribute(const Plan& plan) {
     return screen_attr_at(0, 0);
 }
 
-void display_frame_draw(const Plan& plan, uint8_t attr, const Motion& m) {
+BATKIT_FRAME_PATH void display_frame_draw(const Plan& plan, uint8_t attr, const Motion& m) {
     const std::string& message = plan.message;
     switch (plan.mode) {
         case ScrollMode::kRow:
@@ -164,7 +165,7 @@ void display_frame_draw(const Plan& plan, uint8_t attr, const Motion& m) {
     }
 }
 
-void display_run(const Plan& plan) {
+BATKIT_FRAME_PATH void display_run(const Plan& plan) {
     if (plan.message.empty()) return;
     int length = static_cast<int>(plan.message.size());
     uint8_t attr = display_attribute(plan);

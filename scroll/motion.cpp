@@ -2,6 +2,7 @@
 #include "motion.h"
 
 #include "cycle.h"
+#include "platform/frame_path.h"
 
 namespace pellivan {
 
@@ -51,7 +52,7 @@ Motion motion_start(ScrollMode mode, Direction direction, int length) {
     return motion;
 }
 
-void motion_advance(Motion* motion, ScrollMode mode, Direction direction, int length) {
+BATKIT_FRAME_PATH void motion_advance(Motion* motion, ScrollMode mode, Direction direction, int length) {
     bool alternate = direction == Direction::kAlternate;
     switch (mode) {
         case ScrollMode::kTopBottom:

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/frame_path.h"
 #include "platform/host/fd_write.h"
 #include "platform/host/message_text.h"
 #include "platform/host/output_file.h"
@@ -161,7 +162,7 @@ void recording_start(RecordClock clock, std::string_view screen_bytes) {
 
 bool recording_on() { return g_recording.fd >= 0; }
 
-void recording_write(std::string_view bytes, uint64_t now_us) {
+BATKIT_FRAME_PATH void recording_write(std::string_view bytes, uint64_t now_us) {
     if (g_recording.fd < 0 || bytes.empty()) return;
     double seconds = g_recording.base_s;
     if (g_recording.clock == RecordClock::kEmulated) {

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <unistd.h>
 
-bool fd_write_all(int fd, const void* data, std::size_t length) {
+#include "platform/frame_path.h"
+
+BATKIT_FRAME_PATH bool fd_write_all(int fd, const void* data, std::size_t length) {
     const char* bytes = static_cast<const char*>(data);
     while (length > 0) {
         ssize_t n = ::write(fd, bytes, length);

@@ -8,11 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/frame_path.h"
 #include "platform/pc/pc.h"
 
 namespace {
 
-void key_look() { pc().backend->keys_collect(pc().now_us); }
+BATKIT_FRAME_PATH void key_look() { pc().backend->keys_collect(pc().now_us); }
 
 std::optional<uint64_t> g_exhausted_since_us;
 
@@ -24,7 +25,7 @@ std::optional<uint64_t> g_exhausted_since_us;
 
 }  // namespace
 
-bool bios_key_ready() {
+BATKIT_FRAME_PATH bool bios_key_ready() {
     key_look();
     if (pc_key_pending()) return true;
     if (!pc().backend->keys_exhausted()) {
@@ -55,7 +56,7 @@ uint8_t bios_shift_state() { return pc().bda[0x17]; }
 // backend that sleeps, the steps without a key are slept through in one
 // go, and a key that arrives mid-step makes the clock jump to the end of
 // that step, where the loop's next look would have found it.
-uint32_t key_wait_steps(uint32_t steps, uint32_t step_us) {
+BATKIT_FRAME_PATH uint32_t key_wait_steps(uint32_t steps, uint32_t step_us) {
     uint32_t waited = 0;
     while (waited < steps) {
         if (bios_key_ready()) return waited;
@@ -83,7 +84,7 @@ uint32_t key_wait_steps(uint32_t steps, uint32_t step_us) {
     return steps;
 }
 
-void bios_wait_us_or_key(uint32_t us) {
+BATKIT_FRAME_PATH void bios_wait_us_or_key(uint32_t us) {
     uint64_t start = pc().now_us;
     machine_present();
     std::optional<uint64_t> reached = pc().backend->keys_idle(start, start + us);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/frame_path.h"
 #include "platform/pc/mouse.h"
 #include "platform/pc/pc.h"
 
@@ -67,7 +68,7 @@ void mouse_driver_show() {
 
 void mouse_driver_hide() { --g_mouse.show_count; }
 
-uint16_t mouse_driver_state(uint16_t* x, uint16_t* y) {
+BATKIT_FRAME_PATH uint16_t mouse_driver_state(uint16_t* x, uint16_t* y) {
     reporting_on();
     *x = g_mouse.x;
     *y = g_mouse.y;
@@ -139,9 +140,9 @@ void mouse_driver_script_look() {
 
 namespace {
 
-bool overlay_shown() { return g_mouse.reset_done && g_mouse.show_count >= 0 && g_mouse.type == 0; }
+BATKIT_FRAME_PATH bool overlay_shown() { return g_mouse.reset_done && g_mouse.show_count >= 0 && g_mouse.type == 0; }
 
-std::size_t overlay_cell() { return static_cast<std::size_t>(g_mouse.y / 8) * kScreenCols + g_mouse.x / 8; }
+BATKIT_FRAME_PATH std::size_t overlay_cell() { return static_cast<std::size_t>(g_mouse.y / 8) * kScreenCols + g_mouse.x / 8; }
 
 }  // namespace
 
@@ -154,7 +155,7 @@ void mouse_driver_overlay(uint8_t* cells) {
     cells[at + 1] = static_cast<uint8_t>(cell >> 8);
 }
 
-uint64_t mouse_driver_overlay_look() {
+BATKIT_FRAME_PATH uint64_t mouse_driver_overlay_look() {
     if (!overlay_shown()) return 0;
     return uint64_t{1} << 63 | uint64_t{overlay_cell()} << 32 | uint64_t{g_mouse.screen_mask} << 16 | g_mouse.pointer_mask;
 }

@@ -7,6 +7,8 @@
 #include <new>
 #include <sys/mman.h>
 
+#include "platform/frame_path.h"
+
 namespace {
 
 // The BIOS tick counter runs at 1193180 / 65536 Hz and wraps at midnight.
@@ -90,16 +92,16 @@ uint16_t pc_key_pop() {
     return word;
 }
 
-void pc_advance_us(uint64_t us) {
+BATKIT_FRAME_PATH void pc_advance_us(uint64_t us) {
     PcState& s = pc();
     s.now_us += us;
     pc_update_ticks();
     if (s.backend) s.backend->time_passed(s.now_us);
 }
 
-void bios_wait_us(uint32_t us) { pc_advance_us(us); }
+BATKIT_FRAME_PATH void bios_wait_us(uint32_t us) { pc_advance_us(us); }
 
-void machine_charge_us(uint32_t us) { pc_advance_us(us); }
+BATKIT_FRAME_PATH void machine_charge_us(uint32_t us) { pc_advance_us(us); }
 
 uint64_t clock_now_us() { return pc().now_us; }
 
@@ -107,7 +109,7 @@ namespace {
 
 // Local time now, as seconds since the epoch read as if local time were UTC,
 // plus hundredths.
-void local_now(int64_t* seconds, uint32_t* hundredths) {
+BATKIT_FRAME_PATH void local_now(int64_t* seconds, uint32_t* hundredths) {
     const PcState& s = pc();
     uint64_t total_cs = s.start_hundredths + s.now_us / 10000;
     *seconds = s.start_time_s + static_cast<int64_t>(total_cs / 100);
@@ -121,7 +123,7 @@ void local_now(int64_t* seconds, uint32_t* hundredths) {
 
 }  // namespace
 
-void pc_update_ticks() {
+BATKIT_FRAME_PATH void pc_update_ticks() {
     int64_t seconds;
     uint32_t hundredths;
     local_now(&seconds, &hundredths);
@@ -137,7 +139,7 @@ uint32_t bios_ticks() {
     return static_cast<uint32_t>(bda[0x6C] | bda[0x6D] << 8 | bda[0x6E] << 16 | bda[0x6F] << 24);
 }
 
-DosDateTime dos_now() {
+BATKIT_FRAME_PATH DosDateTime dos_now() {
     int64_t seconds;
     uint32_t hundredths;
     local_now(&seconds, &hundredths);

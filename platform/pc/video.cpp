@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/frame_path.h"
 #include "platform/pc/pc.h"
 
 namespace {
@@ -76,13 +77,13 @@ void scroll(bool up, uint8_t lines, uint8_t attr, Window w) {
 
 }  // namespace
 
-uint8_t* video_memory(uint16_t segment, std::size_t end) {
+BATKIT_FRAME_PATH uint8_t* video_memory(uint16_t segment, std::size_t end) {
     if (segment == kColorSegment) return pc().color_memory.data_below(end);
     if (segment == kMonoSegment) return pc().mono_memory.data_below(end);
     return nullptr;
 }
 
-void video_mark_written(uint16_t segment, uint16_t offset, std::size_t bytes) {
+BATKIT_FRAME_PATH void video_mark_written(uint16_t segment, uint16_t offset, std::size_t bytes) {
     if (video_memory(segment, 0) != pc_page0()) return;
     uint8_t* marks = pc().written.data();  // once: a store through uint8_t may alias anything
     // The bytes from offset up to the end of the segment's 64 KB, then from
@@ -103,7 +104,7 @@ uint8_t* bios_data_area() { return pc().bda.data(); }
 
 uint8_t pc_mode() { return pc().bda[0x49]; }
 
-uint8_t* pc_page0() {
+BATKIT_FRAME_PATH uint8_t* pc_page0() {
     VideoSegment& segment = pc_mode() == 7 ? pc().mono_memory : pc().color_memory;
     return segment.data_below(kPageBytes);
 }

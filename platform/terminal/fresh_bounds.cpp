@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/frame_path.h"
 #include "platform/terminal/cell_scan.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/sequence_size.h"
@@ -24,7 +25,7 @@ std::size_t Renderer::repaint_lower_bound(const RenderFrame& frame) const {
 // and its first cell past column 0 a cursor move besides; the first pen and
 // each change of pen between cells painted one after the other CSI m at
 // least.
-std::size_t Renderer::clear_and_paint_lower_bound(const RenderFrame& f, const uint8_t* ours) const {
+BATKIT_FRAME_PATH std::size_t Renderer::clear_and_paint_lower_bound(const RenderFrame& f, const uint8_t* ours) const {
     int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
     auto gap_cost = [&](int gap) { return std::min(gap, gap == 1 ? 3 : 3 + digits(gap)); };
     std::size_t painted = 0;
@@ -71,7 +72,7 @@ std::size_t Renderer::clear_and_paint_lower_bound(const RenderFrame& f, const ui
 // stretch's end spaces or an erase, counted once something is painted after
 // them (else one erase to the end of the screen may take them all). The
 // first pen and each change of pen between painted cells take CSI m at least.
-std::size_t Renderer::repaint_lower_bound(const RenderFrame& f, const uint8_t* ours) const {
+BATKIT_FRAME_PATH std::size_t Renderer::repaint_lower_bound(const RenderFrame& f, const uint8_t* ours) const {
     int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
     // The last cell that is ours and no blank: an erase to the end of the
     // screen started before it cannot be.

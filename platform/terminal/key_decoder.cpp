@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/frame_path.h"
 #include "platform/pc/key_words.h"
 #include "platform/terminal/key_capabilities.h"
 
@@ -104,11 +105,11 @@ void KeyDecoder::feed(std::string_view bytes) {
     held_.append(bytes);
 }
 
-DecodedKey KeyDecoder::next() { return decode(false); }
+BATKIT_FRAME_PATH DecodedKey KeyDecoder::next() { return decode(false); }
 
 DecodedKey KeyDecoder::settle() { return decode(true); }
 
-DecodedKey KeyDecoder::decode(bool settling) {
+BATKIT_FRAME_PATH DecodedKey KeyDecoder::decode(bool settling) {
     if (!holding()) return {};
     std::string_view rest(held_);
     rest.remove_prefix(start_);

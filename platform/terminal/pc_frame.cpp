@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/frame_path.h"
 #include "platform/machine.h"
 #include "platform/pc/mouse.h"
 #include "platform/pc/pc.h"
@@ -12,13 +13,13 @@ namespace {
 
 constexpr uint32_t kAllRows = (uint32_t{1} << kScreenRows) - 1;
 
-uint32_t pointer_row(uint64_t pointer) {
+BATKIT_FRAME_PATH uint32_t pointer_row(uint64_t pointer) {
     if (pointer == 0) return 0;
     uint32_t cell = static_cast<uint32_t>(pointer >> 32) & 0x7FFFFFFF;
     return uint32_t{1} << (cell / kScreenCols);
 }
 
-void copy_rows(RenderFrame& frame, uint32_t rows) {
+BATKIT_FRAME_PATH void copy_rows(RenderFrame& frame, uint32_t rows) {
     const PcState& s = pc();
     const uint8_t* page = pc_page0();
     if (rows == kAllRows) {
@@ -34,7 +35,7 @@ void copy_rows(RenderFrame& frame, uint32_t rows) {
     }
 }
 
-void fill(RenderFrame& frame, const PcFrameKey& key, uint32_t rows) {
+BATKIT_FRAME_PATH void fill(RenderFrame& frame, const PcFrameKey& key, uint32_t rows) {
     copy_rows(frame, rows);
     frame.cursor_row = key.cursor[0];
     frame.cursor_col = key.cursor[1];
@@ -65,7 +66,7 @@ void frame_check(const RenderFrame& kept) {
 
 }  // namespace
 
-PcFrameKey pc_frame_key() {
+BATKIT_FRAME_PATH PcFrameKey pc_frame_key() {
     const PcState& s = pc();
     PcFrameKey key;
     key.pointer = mouse_driver_overlay_look();
@@ -84,7 +85,7 @@ RenderFrame pc_frame() {
     return frame;
 }
 
-bool pc_frame_refresh(RenderFrame& frame, PcFrameKey& made_from, bool whole) {
+BATKIT_FRAME_PATH bool pc_frame_refresh(RenderFrame& frame, PcFrameKey& made_from, bool whole) {
     PcFrameKey key = pc_frame_key();
     uint32_t rows = whole ? kAllRows : pc().changed_rows & kAllRows;
     if (key.pointer != made_from.pointer) rows |= pointer_row(made_from.pointer) | pointer_row(key.pointer);

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/frame_path.h"
 #include "platform/pc/cp437.h"
 #include "platform/terminal/cell_scan.h"
 #include "platform/terminal/column_shift.h"
@@ -47,7 +48,7 @@ constexpr uint32_t kVgaRgb[16] = {
 
 // Writes a number's digits at `at`; answers the end. Sequences are made in
 // a small buffer and appended once: a frame sends hundreds of them.
-char* put_number(char* at, int value) {
+BATKIT_FRAME_PATH char* put_number(char* at, int value) {
     char digits[12];
     char* end = digits + sizeof digits;
     char* p = end;
@@ -65,7 +66,7 @@ void append_number(std::string& out, int value) {
 }
 
 // CSI with one number (omitted when it is the default 1) and a final byte.
-void append_csi(std::string& out, int n, char final_byte) {
+BATKIT_FRAME_PATH void append_csi(std::string& out, int n, char final_byte) {
     char buffer[16];
     buffer[0] = '\x1b', buffer[1] = '[';
     char* end = n != 1 ? put_number(buffer + 2, n) : buffer + 2;
@@ -73,7 +74,7 @@ void append_csi(std::string& out, int n, char final_byte) {
     out.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
-void cursor_to(std::string& out, int row, int col) {
+BATKIT_FRAME_PATH void cursor_to(std::string& out, int row, int col) {
     char buffer[32];
     buffer[0] = '\x1b', buffer[1] = '[';
     char* end = buffer + 2;
@@ -143,7 +144,7 @@ bool any_unknown(const uint8_t* marks, const uint8_t* known, int count) {
 // A row with nothing to paint: it shows what the frame has byte for byte,
 // and every cell of it that is the run's own is known. Most rows of an
 // animation frame are, and this answers for them in a few compares.
-bool row_settled(const uint8_t* shown, const uint8_t* known, const uint8_t* next, const uint8_t* ours, int row) {
+BATKIT_FRAME_PATH bool row_settled(const uint8_t* shown, const uint8_t* known, const uint8_t* next, const uint8_t* ours, int row) {
     int first = row * kCols;
     return std::memcmp(shown + first * 2, next + first * 2, kCols * 2) == 0 &&
            !any_unknown(ours + first, known + first, kCols);
@@ -201,7 +202,7 @@ void Renderer::start(const RenderFrame& shown, bool read_back) {
     settled_ = false;
 }
 
-void Renderer::written_marks(const uint8_t* written, uint8_t* ours, int count) {
+BATKIT_FRAME_PATH void Renderer::written_marks(const uint8_t* written, uint8_t* ours, int count) {
     // Each byte's bits folded into its lowest: eight marks a step.
     for (int cell = 0; cell < count; cell += 8) {
         uint64_t word = load(written + cell);
@@ -282,7 +283,7 @@ void Renderer::show_as_default(uint8_t attr) {
 }
 
 // Sends only the SGR parameters that differ from the pen the terminal has.
-void Renderer::pen_switch(const RenderPen& pen, Emitter& e, std::string& out) const {
+BATKIT_FRAME_PATH void Renderer::pen_switch(const RenderPen& pen, Emitter& e, std::string& out) const {
     if (e.pen_known && pen == e.pen) return;
     RenderPen from = e.pen_known ? e.pen : RenderPen{};
     // Parameters, each followed by ';' (the last one dropped): at most
@@ -312,7 +313,7 @@ void Renderer::pen_switch(const RenderPen& pen, Emitter& e, std::string& out) co
 }
 
 // The bytes of a pen switch from the emitter's pen, without making them.
-std::size_t Renderer::pen_switch_size(const RenderPen& pen, const Emitter& e) const {
+BATKIT_FRAME_PATH std::size_t Renderer::pen_switch_size(const RenderPen& pen, const Emitter& e) const {
     if (e.pen_known && pen == e.pen) return 0;
     RenderPen from = e.pen_known ? e.pen : RenderPen{};
     std::size_t length = e.pen_known ? 0 : 2;  // "0;"
@@ -333,7 +334,7 @@ std::size_t Renderer::pen_switch_size(const RenderPen& pen, const Emitter& e) co
 // the colour switch the next cell needs after it: a rewrite of the unchanged
 // cells in between leaves a different pen than a cursor move does. The
 // sizes of the moves are worked out first; only the one taken is made.
-void Renderer::move_to(const RenderFrame& f, const Basis& basis, int row, int col, const RenderPen& next_pen,
+BATKIT_FRAME_PATH void Renderer::move_to(const RenderFrame& f, const Basis& basis, int row, int col, const RenderPen& next_pen,
                        Emitter& e, std::string& out) const {
     if (e.at_row == row && e.at_col == col) return;
     enum class Move { kPosition, kReturn, kBack, kColumns, kReturnNewline } move = Move::kPosition;
@@ -361,7 +362,7 @@ void Renderer::move_to(const RenderFrame& f, const Basis& basis, int row, int co
 
 // Moves over a short gap of cells the terminal is known to show as they
 // should be by rewriting them, where that costs less than move_cost.
-bool Renderer::rewrite_gap(const RenderFrame& f, const Basis& basis, int row, int col, const RenderPen& next_pen,
+BATKIT_FRAME_PATH bool Renderer::rewrite_gap(const RenderFrame& f, const Basis& basis, int row, int col, const RenderPen& next_pen,
                            std::size_t move_cost, Emitter& e, std::string& out) const {
     int gap = col - e.at_col;
     // Each cell rewritten takes a byte at least.
@@ -389,7 +390,7 @@ bool Renderer::rewrite_gap(const RenderFrame& f, const Basis& basis, int row, in
 
 // Paints the cell at (row, col) and, with REP, the cells after it up to
 // last_col that repeat it. Answers the column after the last one painted.
-int Renderer::paint_cell(const RenderFrame& f, const Basis& basis, int row, int col, int last_col, Emitter& e,
+BATKIT_FRAME_PATH int Renderer::paint_cell(const RenderFrame& f, const Basis& basis, int row, int col, int last_col, Emitter& e,
                          std::string& out) const {
     int cell = row * kCols + col;
     uint8_t ch = f.cells[cell * 2], attr = f.cells[cell * 2 + 1];
@@ -419,7 +420,7 @@ int Renderer::paint_cell(const RenderFrame& f, const Basis& basis, int row, int 
 // Erases from (row, col) where that is cheaper than painting: to the end of
 // the screen, of the line, or a run of cells. Every cell erased must be ours
 // and show the same blank. Sets *next to the first cell not yet settled.
-bool Renderer::erase_here(const RenderFrame& f, const Basis& basis, const uint8_t* ours, int row, int col,
+BATKIT_FRAME_PATH bool Renderer::erase_here(const RenderFrame& f, const Basis& basis, const uint8_t* ours, int row, int col,
                           Emitter& e, std::string& out, int* next) const {
     int cell = row * kCols + col;
     uint8_t ch = f.cells[cell * 2], attr = f.cells[cell * 2 + 1];
@@ -475,7 +476,7 @@ bool Renderer::erase_here(const RenderFrame& f, const Basis& basis, const uint8_
 
 // Paints every cell of the clip that is ours and not known to show what the
 // frame has, with the cheapest moves, erases and repeats.
-void Renderer::compose(const RenderFrame& f, const Basis& basis, const uint8_t* ours, Emitter& e,
+BATKIT_FRAME_PATH void Renderer::compose(const RenderFrame& f, const Basis& basis, const uint8_t* ours, Emitter& e,
                        std::string& out, std::size_t limit, uint32_t look) const {
     int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
     auto needs = [&](int c) { return ours[c] && !(basis.known[c] && same_cell(basis.cells, f.cells, c)); };
@@ -525,7 +526,7 @@ void Renderer::compose(const RenderFrame& f, const Basis& basis, const uint8_t* 
 // repeat could start at it. The same bytes the loop above sends for such
 // cells, without weighing each one's other ways again (a marquee's rows are
 // long runs of them). Answers the cell it stopped at.
-int Renderer::paint_in_place(const RenderFrame& f, const Basis& basis, const uint8_t* ours, int row, int cell,
+BATKIT_FRAME_PATH int Renderer::paint_in_place(const RenderFrame& f, const Basis& basis, const uint8_t* ours, int row, int cell,
                              Emitter& e, std::string& out) const {
     if (!e.pen_known || e.at_row != row) return cell;
     int cols = std::min(kCols, cols_);
@@ -563,7 +564,7 @@ bool Renderer::shows_erased(const uint8_t* next_row, int col, int cols, int attr
 // cells (every other column) takes them all from one erase of the line,
 // and only the rest is painted. Every cell of the row must be ours. Rows
 // are weighed each on its own: erasing one changes no other's answer.
-int Renderer::row_erase_attr(const RenderFrame& f, const uint8_t* ours, const uint8_t* cells, const uint8_t* known,
+BATKIT_FRAME_PATH int Renderer::row_erase_attr(const RenderFrame& f, const uint8_t* ours, const uint8_t* cells, const uint8_t* known,
                              int row) const {
     int cols = std::min(kCols, cols_);
     int first = row * kCols;
@@ -615,7 +616,7 @@ void Renderer::erase_rows_first(const RenderFrame& f, const uint8_t* ours, uint8
 // Every cell that is ours afresh, and (when every cell is ours) a clear in
 // the commonest blank followed by what differs from it: each composed only
 // where it could be shorter than the best so far, and kept where it is.
-void Renderer::try_fresh(const RenderFrame& frame, const uint8_t* ours, bool all_ours, std::string& best,
+BATKIT_FRAME_PATH void Renderer::try_fresh(const RenderFrame& frame, const uint8_t* ours, bool all_ours, std::string& best,
                          Emitter& best_emitter) const {
     // Where no cell is known and the cursor and pen are not either, the
     // diff already is a repaint.
@@ -658,7 +659,7 @@ void Renderer::try_fresh(const RenderFrame& frame, const uint8_t* ours, bool all
 }
 
 // The diff after erasing the rows that gain from it, kept when shorter than best.
-void Renderer::try_erased_rows(const RenderFrame& f, const uint8_t* ours, std::string& best,
+BATKIT_FRAME_PATH void Renderer::try_erased_rows(const RenderFrame& f, const uint8_t* ours, std::string& best,
                                Emitter& best_emitter) const {
     // Weighed first on the screen as it is, so that a frame no erase helps
     // (most of them) copies nothing.
@@ -726,7 +727,7 @@ void Renderer::try_shifts(const RenderFrame& f, const uint8_t* ours, const std::
 // Scrolls tried before painting: the columns that moved as a whole (inside
 // margins where the terminal has them, else the whole width the way most
 // of them went), and bands of rows that moved on their own.
-void Renderer::try_scrolls(const RenderFrame& f, const uint8_t* ours, std::string& best, Emitter& best_emitter) const {
+BATKIT_FRAME_PATH void Renderer::try_scrolls(const RenderFrame& f, const uint8_t* ours, std::string& best, Emitter& best_emitter) const {
     if (!caps_.scroll || rows_ < kRows || cols_ < kCols) return;
     // Without margins a scroll moves whole rows of the terminal: all of
     // their cells must be the run's own to be painted right again.
@@ -743,7 +744,7 @@ void Renderer::try_scrolls(const RenderFrame& f, const uint8_t* ours, std::strin
     if (rows_ours) try_shifts(f, ours, find_row_bands(last_.cells, known_.data(), f.cells), best, best_emitter);
 }
 
-void Renderer::cursor_update(const RenderFrame& f, bool moved, std::string& out) {
+BATKIT_FRAME_PATH void Renderer::cursor_update(const RenderFrame& f, bool moved, std::string& out) {
     bool visible = cursor_visible(f, rows_, cols_);
     int shape = renderer_cursor_shape(f.cursor_start, f.cursor_end);
     Emitter& e = emitter_;
@@ -765,13 +766,13 @@ void Renderer::cursor_update(const RenderFrame& f, bool moved, std::string& out)
 
 // The rows this frame may have changed: only those the frame says, when the
 // terminal shows the frame before and nothing has made it unknown since.
-uint32_t Renderer::rows_to_look(const RenderFrame& frame) const {
+BATKIT_FRAME_PATH uint32_t Renderer::rows_to_look(const RenderFrame& frame) const {
     return settled_ && !full_ ? frame.changed_rows & kRenderAllRows : kRenderAllRows;
 }
 
 // The cells of the looked-at rows that are ours (written this run, or all
 // when read back), and which of those rows are ours as far as the clip.
-void Renderer::ours_update(const RenderFrame& frame, uint32_t look) {
+BATKIT_FRAME_PATH void Renderer::ours_update(const RenderFrame& frame, uint32_t look) {
     static_assert(kCols % 8 == 0, "a row's marks are folded eight at a time");
     int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
     for (int row = 0; row < kRows; ++row) {
@@ -786,7 +787,7 @@ void Renderer::ours_update(const RenderFrame& frame, uint32_t look) {
 }
 
 // Does any looked-at cell inside the clip that is ours need paint?
-bool Renderer::any_change_in(const RenderFrame& frame, uint32_t look) const {
+BATKIT_FRAME_PATH bool Renderer::any_change_in(const RenderFrame& frame, uint32_t look) const {
     int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
     for (int row = 0; row < rows; ++row) {
         if (!(look >> row & 1) || row_settled(last_.cells, known_.data(), frame.cells, ours_.data(), row)) continue;
@@ -797,7 +798,7 @@ bool Renderer::any_change_in(const RenderFrame& frame, uint32_t look) const {
 }
 
 // The looked-at cells that are ours inside the clip now show the frame.
-void Renderer::settle(const RenderFrame& frame, uint32_t look) {
+BATKIT_FRAME_PATH void Renderer::settle(const RenderFrame& frame, uint32_t look) {
     int rows = std::min(kRows, rows_), cols = std::min(kCols, cols_);
     for (int row = 0; row < rows; ++row) {
         if (!(look >> row & 1)) continue;
@@ -822,7 +823,7 @@ void Renderer::settle(const RenderFrame& frame, uint32_t look) {
     last_.cursor_end = frame.cursor_end;
 }
 
-void Renderer::render(const RenderFrame& frame, std::string& out) {
+BATKIT_FRAME_PATH void Renderer::render(const RenderFrame& frame, std::string& out) {
     if (frame.mono != mono_ || frame.blink != blink_) full_ = true;
     // The terminal shows every cell with bit 7 as the old blink mode drew
     // it (read back, or painted): none of them is known to be right now.
@@ -867,7 +868,7 @@ void Renderer::render(const RenderFrame& frame, std::string& out) {
     settled_ = true;
 }
 
-void Renderer::finish_bytes(const RenderFrame& frame, std::string& out) const {
+BATKIT_FRAME_PATH void Renderer::finish_bytes(const RenderFrame& frame, std::string& out) const {
     int row = std::min<int>(frame.cursor_row, std::min(kRows, std::max(rows_, 1)) - 1);
     int col = std::min<int>(frame.cursor_col, std::min(kCols, std::max(cols_, 1)) - 1);
     cursor_to(out, row, col);

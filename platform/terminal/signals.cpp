@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/frame_path.h"
 #include "platform/host/fd_write.h"
 #include "platform/host/output_file.h"
 #include "platform/terminal/tty.h"
@@ -163,14 +164,14 @@ void signals_uninstall() {
     handle(SIGPIPE, SIG_DFL, 0);
 }
 
-void signals_set_restore_bytes(const char* bytes, std::size_t length) {
+BATKIT_FRAME_PATH void signals_set_restore_bytes(const char* bytes, std::size_t length) {
     if (length > sizeof g_restore) length = 0;
     g_restore_length = 0;
     std::memcpy(g_restore, bytes, length);
     g_restore_length = static_cast<sig_atomic_t>(length);
 }
 
-int signals_wake_fd() { return g_pipe[0]; }
+BATKIT_FRAME_PATH int signals_wake_fd() { return g_pipe[0]; }
 
 void signals_drain() {
     char buffer[64];
@@ -178,9 +179,9 @@ void signals_drain() {
     }
 }
 
-int signals_quit_pending() { return g_quit; }
+BATKIT_FRAME_PATH int signals_quit_pending() { return g_quit; }
 
-bool signals_take_repaint() {
+BATKIT_FRAME_PATH bool signals_take_repaint() {
     if (!g_repaint) return false;
     g_repaint = 0;
     return true;

@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include "platform/backend.h"
+#include "platform/frame_path.h"
 #include "platform/host/message_text.h"
 #include "platform/host/output_file.h"
 #include "platform/terminal/console_locks.h"
@@ -75,7 +76,7 @@ constexpr int64_t kMaxLagNs = 250'000'000;
 // several times a frame costs one poll() a frame, and a key waits at most this.
 constexpr int64_t kInputQuietNs = 1'000'000;
 
-int64_t monotonic_ns() {
+BATKIT_FRAME_PATH int64_t monotonic_ns() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
@@ -221,7 +222,7 @@ public:
         frame_index_ = 0;
     }
 
-    void time_passed(uint64_t now_us) override {
+    BATKIT_FRAME_PATH void time_passed(uint64_t now_us) override {
         if (!started_) return;
         check_signals();
         uint64_t frame = now_us / kFrameUs;
@@ -231,7 +232,7 @@ public:
         pace(now_us);
     }
 
-    void keys_collect(uint64_t now_us) override {
+    BATKIT_FRAME_PATH void keys_collect(uint64_t now_us) override {
         check_signals();
         if (script_) {
             script_->collect(now_us);
@@ -240,7 +241,7 @@ public:
         input_take_key();
     }
 
-    bool keys_exhausted() const override {
+    BATKIT_FRAME_PATH bool keys_exhausted() const override {
         if (script_) return script_->exhausted();
         return input_ended_ && !holding();
     }
@@ -249,7 +250,7 @@ public:
     // stops the run. A key script keeps the virtual PC's grace.
     uint64_t exhausted_polling_us() const override { return script_ ? Backend::exhausted_polling_us() : 0; }
 
-    std::optional<uint64_t> keys_idle(uint64_t now_us, uint64_t until_us) override {
+    BATKIT_FRAME_PATH std::optional<uint64_t> keys_idle(uint64_t now_us, uint64_t until_us) override {
         if (script_) return std::nullopt;  // scripted keys follow the emulated clock
         raw_ensure();
         decoder();  // made while waiting, not when the key comes
@@ -276,7 +277,7 @@ public:
         }
     }
 
-    void clock_rebase(uint64_t now_us) override {
+    BATKIT_FRAME_PATH void clock_rebase(uint64_t now_us) override {
         int64_t ahead = origin_ns_ + static_cast<int64_t>(now_us) * 1000 - monotonic_ns();
         if (ahead > 0) origin_ns_ -= ahead;
     }
@@ -302,7 +303,7 @@ public:
         return std::max<uint64_t>(now_us, real_now_us());
     }
 
-    void present() override {
+    BATKIT_FRAME_PATH void present() override {
         // An ending's last frame goes out with the bytes that give the
         // terminal back, in the one write finish() makes.
         if (!started_ || tty_ < 0 || pc().finished) return;
@@ -321,7 +322,7 @@ public:
     }
 
     // What to send if the terminal must be given back from a signal handler.
-    void restore_bytes_update(const RenderFrame& frame) {
+    BATKIT_FRAME_PATH void restore_bytes_update(const RenderFrame& frame) {
         restore_.clear();  // kept between frames: a frame allocates nothing for it
         if (renderer_.painted()) renderer_.finish_bytes(frame, restore_);
         if (mouse_on_) restore_ += kMouseReportingOff;
@@ -329,7 +330,7 @@ public:
     }
 
     // The terminal goes raw for a quiet run's first key.
-    void raw_ensure() {
+    BATKIT_FRAME_PATH void raw_ensure() {
         if (raw_on_ || tty_ < 0 || script_) return;
         if (!tty_raw(tty_, &saved_, &raw_, share_modes)) return;
         raw_on_ = true;
@@ -452,7 +453,7 @@ private:
     }
 
     // After a child: repaint in full once most of the screen has changed.
-    void child_residue_check(const RenderFrame& frame) {
+    BATKIT_FRAME_PATH void child_residue_check(const RenderFrame& frame) {
         if (!child_residue_) return;
         int changed = 0;
         for (std::size_t i = 0; i < sizeof residue_cells_; i += 2)
@@ -529,7 +530,7 @@ private:
     }
 
     // Ends the run on SIGINT/SIGTERM/SIGHUP; takes a repaint request.
-    void check_signals() {
+    BATKIT_FRAME_PATH void check_signals() {
         if (int sig = signals_quit_pending(); sig != 0) machine_end_by_signal(sig);
         if (signals_take_repaint()) {
             resize();
@@ -581,7 +582,7 @@ private:
     }
 
     // Sleeps until real time reaches the emulated time now_us.
-    void pace(uint64_t now_us) {
+    BATKIT_FRAME_PATH void pace(uint64_t now_us) {
         int64_t target = origin_ns_ + static_cast<int64_t>(now_us) * 1000;
         int64_t real = monotonic_ns();
         if (real - target > kMaxLagNs) {
@@ -593,7 +594,7 @@ private:
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) check_signals();
     }
 
-    uint64_t real_now_us() const {
+    BATKIT_FRAME_PATH uint64_t real_now_us() const {
         return static_cast<uint64_t>(std::max<int64_t>(0, (monotonic_ns() - origin_ns_) / 1000));
     }
 
@@ -601,7 +602,7 @@ private:
     // input a byte at a time until one key is complete. Bytes after that
     // key stay unread, so what the user typed ahead is still there for the
     // shell when the program ends.
-    void input_take_key() {
+    BATKIT_FRAME_PATH void input_take_key() {
         if (pc_key_pending()) return;
         for (int bytes = 0; bytes < kMostBytesPerLook; ++bytes) {
             if (input_decode_one()) return;
@@ -613,7 +614,7 @@ private:
     // The key decoder, made when the run first waits for a key or reads a
     // byte, from the key strings of the terminfo entry read at the start: a
     // run that reads no key never gathers them.
-    KeyDecoder& decoder() {
+    BATKIT_FRAME_PATH KeyDecoder& decoder() {
         if (!decoder_) decoder_ = std::make_unique<KeyDecoder>(tty_key_strings(caps_));
         return *decoder_;
     }
@@ -627,7 +628,7 @@ private:
 
     // Reads one byte if one has arrived, without blocking. A line feed
     // from a pipe or file is Enter (a terminal sends CR for Enter).
-    bool input_read_byte() {
+    BATKIT_FRAME_PATH bool input_read_byte() {
         if (input_ended_) return false;
         raw_ensure();
         int64_t now = monotonic_ns();
@@ -654,7 +655,7 @@ private:
     // Decodes held bytes until one key goes into the BIOS buffer (true);
     // bytes that make no PC key are passed by. A lone Esc counts once the
     // escape time has passed without more bytes.
-    bool input_decode_one() {
+    BATKIT_FRAME_PATH bool input_decode_one() {
         if (!decoder_) return false;  // nothing read yet
         for (;;) {
             DecodedKey key = decoder_->next();
