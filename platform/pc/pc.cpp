@@ -139,21 +139,45 @@ uint32_t bios_ticks() {
     return static_cast<uint32_t>(bda[0x6C] | bda[0x6D] << 8 | bda[0x6E] << 16 | bda[0x6F] << 24);
 }
 
+namespace {
+
+// The calendar date of a day counted from 1970-01-01 (proleptic Gregorian):
+// plain arithmetic, where gmtime_r would take the time zone lock and touch
+// its tables at every clock step of an animation.
+struct CivilDate {
+    int64_t year;
+    unsigned month, day;
+};
+
+CivilDate civil_from_days(int64_t days) {
+    days += 719468;  // from 0000-03-01, so that leap days end each 400-year era's years
+    int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    unsigned day_of_era = static_cast<unsigned>(days - era * 146097);
+    unsigned year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    unsigned day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    unsigned month_from_march = (5 * day_of_year + 2) / 153;
+    unsigned day = day_of_year - (153 * month_from_march + 2) / 5 + 1;
+    unsigned month = month_from_march < 10 ? month_from_march + 3 : month_from_march - 9;
+    return {static_cast<int64_t>(year_of_era) + era * 400 + (month <= 2), month, day};
+}
+
+}  // namespace
+
 BATKIT_FRAME_PATH DosDateTime dos_now() {
     int64_t seconds;
     uint32_t hundredths;
     local_now(&seconds, &hundredths);
-    std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
+    int64_t days = (seconds >= 0 ? seconds : seconds - 86399) / 86400;
+    int64_t of_day = seconds - days * 86400;
+    CivilDate date = civil_from_days(days);
     DosDateTime now{};
-    now.year = static_cast<uint16_t>(tm.tm_year + 1900);
-    now.month = static_cast<uint8_t>(tm.tm_mon + 1);
-    now.day = static_cast<uint8_t>(tm.tm_mday);
-    now.weekday = static_cast<uint8_t>(tm.tm_wday);
-    now.hour = static_cast<uint8_t>(tm.tm_hour);
-    now.minute = static_cast<uint8_t>(tm.tm_min);
-    now.second = static_cast<uint8_t>(tm.tm_sec);
+    now.year = static_cast<uint16_t>(date.year);
+    now.month = static_cast<uint8_t>(date.month);
+    now.day = static_cast<uint8_t>(date.day);
+    now.weekday = static_cast<uint8_t>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday (4)
+    now.hour = static_cast<uint8_t>(of_day / 3600);
+    now.minute = static_cast<uint8_t>(of_day / 60 % 60);
+    now.second = static_cast<uint8_t>(of_day % 60);
     now.hundredths = static_cast<uint8_t>(hundredths);
     return now;
 }

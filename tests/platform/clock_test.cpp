@@ -27,6 +27,26 @@ TEST(Clock, DosTimeFollowsEmulatedWaits) {
     EXPECT_EQ(now.hundredths, 50);
 }
 
+// The calendar is worked out without the C library: every day of the PC's
+// years gives what gmtime gives (month ends, leap days, century years).
+TEST(Clock, EveryDayFrom1980To2099IsTheCalendarsDay) {
+    test_machine_reset();
+    for (int64_t day = 3652; day < 47482; ++day) {  // 1980-01-01 up to 2099-12-31
+        std::time_t t = static_cast<std::time_t>(day * 86400 + 86399);
+        std::tm tm{};
+        gmtime_r(&t, &tm);
+        test_machine_set_clock(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, 23, 59, 59);
+        DosDateTime now = dos_now();
+        ASSERT_EQ(now.year, tm.tm_year + 1900) << day;
+        ASSERT_EQ(now.month, tm.tm_mon + 1) << day;
+        ASSERT_EQ(now.day, tm.tm_mday) << day;
+        ASSERT_EQ(now.weekday, tm.tm_wday) << day;
+        ASSERT_EQ(now.hour, 23) << day;
+        ASSERT_EQ(now.minute, 59) << day;
+        ASSERT_EQ(now.second, 59) << day;
+    }
+}
+
 TEST(Clock, TicksCountFromMidnightAndWrap) {
     start_at(2026, 12, 16, 0, 0, 0);
     EXPECT_EQ(bios_ticks(), 0u);
