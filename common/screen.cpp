@@ -101,6 +101,11 @@ BATKIT_FRAME_PATH void screen_put_count(uint8_t row, uint8_t col, int count, con
     screen_charge_cells(count);
 }
 
+BATKIT_FRAME_PATH void screen_put_column(uint8_t row, uint8_t col, int count, const char* text, uint8_t attr) {
+    for (int i = 0; i < count; ++i) store(cell_offset(static_cast<uint8_t>(row + i), col), static_cast<uint8_t>(text[i]), attr);
+    screen_charge_cells(count);
+}
+
 void screen_fill(uint8_t attr, uint16_t character) {
     uint8_t cell_attr = static_cast<uint8_t>(attr | (character >> 8));
     for (uint16_t i = 0; i < 2000; ++i) store(static_cast<uint16_t>(i * 2), character & 0xFF, cell_attr);

@@ -20,6 +20,8 @@ void screen_select();
 uint8_t screen_attr_at(uint8_t row, uint8_t col);
 void screen_put_cell(uint8_t row, uint8_t col, uint16_t cell);
 void screen_put_count(uint8_t row, uint8_t col, int count, const char* text, uint8_t attr);
+// The same down a column: count cells from (row, col) one row apart.
+void screen_put_column(uint8_t row, uint8_t col, int count, const char* text, uint8_t attr);
 void screen_fill(uint8_t attr, uint16_t character);
 void screen_fill_text(const char* text, uint8_t attr, int length);
 void screen_fill_row(uint8_t row, uint16_t cell);

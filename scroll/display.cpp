@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <string>
 
-#include "common/cell.h"
 #include "common/cursor.h"
 #include "common/delay.h"
 #include "common/key.h"
@@ -69,10 +68,7 @@ BATKIT_FRAME_PATH void row_draw(const std::string& message, uint8_t attr, int ro
 BATKIT_FRAME_PATH void column_draw(const std::string& message, uint8_t attr, int col, int position) {
     char text[kScreenRows];
     cycle_text(message, position, kScreenRows, text);
-    for (int row = 0; row < kScreenRows; ++row) {
-        uint8_t ch = static_cast<uint8_t>(text[row]);
-        screen_put_cell(static_cast<uint8_t>(row), static_cast<uint8_t>(col), cell_make(ch, attr));
-    }
+    screen_put_column(0, static_cast<uint8_t>(col), kScreenRows, text, attr);
 }
 
 // A bar of line characters across the row with the message centred on it
