@@ -19,10 +19,11 @@ a, b, ...) for --rounds rounds; medians and ratios to the peer are printed.
             with none)
   handoff   CPU of the environment hand-off of 8000 variables (velk with
             and without BATKIT_ENVFILE, both with the 8000 variables)
-  frames    CPU per animation frame of torquine's clock and pellivan's
-            marquee against bench/frame_loop, a C loop writing the same
-            bytes per frame at the same pace (each run twice, 0.5 s and
-            4.5 s long; per frame = the difference over the frames between)
+  frames    CPU per animation frame of torquine's clock and two of
+            pellivan's marquees against bench/frame_loop, a C loop writing
+            the same bytes per frame at the same pace: the program's own run
+            time (/proc/PID/schedstat) over its write calls (/proc/PID/io)
+            in a 4 s window after 1 s of warm-up
   size      bytes of the installed programs (build/bin, stripped copies; each
             file once, the program names being links to one executable)
 
@@ -35,6 +36,7 @@ import shutil
 import statistics
 import subprocess
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
@@ -199,31 +201,53 @@ def bench_handoff(args, launch):
     report("environment hand-off", {**cpu, "the hand-off's own CPU": cost}, "ms")
 
 
+def child_counters(launcher_pid):
+    """(run time ns, write calls, bytes written) of the program pty_launch started: its own
+    scheduler run time and I/O counters, read from /proc while it runs."""
+    with open(f"/proc/{launcher_pid}/task/{launcher_pid}/children") as f:
+        child = int(f.read().split()[0])
+    with open(f"/proc/{child}/schedstat") as f:
+        run_ns = int(f.read().split()[0])
+    io = {}
+    with open(f"/proc/{child}/io") as f:
+        for line in f:
+            name, value = line.split(":")
+            io[name] = int(value)
+    return run_ns, io["syscw"], io["wchar"]
+
+
 def bench_frames(args, launch, frame_loop):
-    # Four seconds of frames between the two runs: a start-up that costs a
-    # little more or less in one run moves the figure a frame by little.
-    short_ms, long_ms = 500, 4500
+    # The steady state only: the program's run time and write calls are read
+    # at the start and at the end of a window after a warm-up, so that its
+    # start and its ending count for nothing. Each frame is one write.
+    warm_s, window_s = 1.0, 4.0
     animations = {
         "torquine clock": ([f"{args.bin}/torquine", "176", "Main Menu", "Word processor", "Spreadsheet", "Mail",
                             "Quit"], ESC),
         "pellivan /peri 30": ([f"{args.bin}/pellivan", "/peri", "30", "Benchmark message around the edge"], "x"),
+        "pellivan /row 30 12": ([f"{args.bin}/pellivan", "/row", "30", "12", "Benchmark message around the edge"], "x"),
     }
 
     def per_frame(argv, keys):
-        """(cpu ms, bytes) per frame over the frames of the longer run's extra time."""
-        short = launch.run(argv, keys=keys, after_ms=short_ms)
-        long = launch.run(argv, keys=keys, after_ms=long_ms)
-        frames = max(long[5] - short[5], 1)
-        return (long[0] - short[0]) / frames, (long[2] - short[2]) / frames, frames
+        """(CPU us, bytes, ms between frames) per frame in the window."""
+        after_ms = int((warm_s + window_s + 0.5) * 1000)
+        command = [launch.path, "-a", str(after_ms), "-k", keys, "--", *argv]
+        runner = subprocess.Popen(command, env=launch.env, stdout=subprocess.DEVNULL)
+        time.sleep(warm_s)
+        before = child_counters(runner.pid)
+        time.sleep(window_s)
+        after = child_counters(runner.pid)
+        runner.wait()
+        frames = max(after[1] - before[1], 1)
+        return (after[0] - before[0]) / 1000 / frames, (after[2] - before[2]) / frames, window_s * 1000 / frames
 
     for name, (argv, keys) in animations.items():
-        _, size, frames = per_frame(argv, keys)
-        period_us = int((long_ms - short_ms) * 1000 / frames)
-        loop = [frame_loop, str(max(round(size), 1)), str(period_us)]
+        _, size, period_ms = per_frame(argv, keys)
+        loop = [frame_loop, str(max(round(size), 1)), str(int(period_ms * 1000))]
         subjects = {name: (argv, keys), "C loop, same bytes and pace": (loop, "x")}
         results = interleave(args.rounds, subjects, lambda s: per_frame(*s))
-        print(f"\n{name}: {size:.0f} bytes a frame, a frame every {period_us / 1000:.1f} ms")
-        report("  CPU per frame", column(results, 0), "ms", ("C loop, same bytes and pace",))
+        print(f"\n{name}: {size:.0f} bytes a frame, a frame every {period_ms:.1f} ms")
+        report("  CPU per frame", column(results, 0), "us", ("C loop, same bytes and pace",))
         report("  bytes per frame", column(results, 1), "B")
 
 
