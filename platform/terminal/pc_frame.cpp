@@ -87,6 +87,8 @@ RenderFrame pc_frame() {
 
 BATKIT_FRAME_PATH bool pc_frame_refresh(RenderFrame& frame, PcFrameKey& made_from, bool whole) {
     PcFrameKey key = pc_frame_key();
+    // Another mode shows another segment, another blink mode every cell anew.
+    whole = whole || key.mode != made_from.mode || key.blink != made_from.blink;
     uint32_t rows = whole ? kAllRows : pc().changed_rows & kAllRows;
     if (key.pointer != made_from.pointer) rows |= pointer_row(made_from.pointer) | pointer_row(key.pointer);
     if (rows == 0 && key == made_from) return false;
