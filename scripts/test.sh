@@ -53,7 +53,7 @@ fuzz_all() {
 }
 
 stage "install packages" scripts/setup.sh
-stage "build" scripts/build.sh build -DBATKIT_WERROR=ON -DBATKIT_CHECK_FRAMES=ON
+stage "build" scripts/build.sh build -DBATKIT_WERROR=ON
 stage "test" ctest --test-dir build --output-on-failure -j"$jobs"
 stage "build with ASan and UBSan" \
   scripts/build.sh build-sanitize -DBATKIT_WERROR=ON -DBATKIT_SANITIZE=ON -DBATKIT_BENCHMARKS=OFF

@@ -48,9 +48,17 @@ BATKIT_FRAME_PATH void fill(RenderFrame& frame, const PcFrameKey& key, uint32_t 
     if (rows & pointer_row(key.pointer)) mouse_driver_overlay(frame.cells);
 }
 
-#ifdef BATKIT_CHECK_FRAMES
-// The frame kept row by row must be the frame made whole: a row that is
-// not is one a store into video memory changed without naming it.
+// BATKIT_CHECK_FRAMES=1 (the real-terminal tests set it): the frame kept
+// row by row must be the frame made whole. A row that is not is one a store
+// into video memory changed without naming it, and the run stops there.
+bool frame_check_wanted() {
+    static const bool wanted = [] {
+        const char* setting = std::getenv("BATKIT_CHECK_FRAMES");
+        return setting && *setting && std::strcmp(setting, "0") != 0;
+    }();
+    return wanted;
+}
+
 void frame_check(const RenderFrame& kept) {
     RenderFrame whole = pc_frame();
     for (int row = 0; row < kScreenRows; ++row) {
@@ -62,7 +70,6 @@ void frame_check(const RenderFrame& kept) {
         std::abort();
     }
 }
-#endif
 
 }  // namespace
 
@@ -95,8 +102,6 @@ BATKIT_FRAME_PATH bool pc_frame_refresh(RenderFrame& frame, PcFrameKey& made_fro
     fill(frame, key, rows);
     pc().changed_rows = 0;
     made_from = key;
-#ifdef BATKIT_CHECK_FRAMES
-    frame_check(frame);
-#endif
+    if (frame_check_wanted()) frame_check(frame);
     return true;
 }

@@ -138,7 +138,8 @@ class Pane:
     def open(self):
         # HISTFILE empty: the shell saves no history when the server ends it,
         # which it could do after close() has emptied the folder.
-        shell = "env -i HOME=%s PATH=%s TERM=%s PS1='$ ' HISTFILE= bash --norc --noprofile" % (
+        # BATKIT_CHECK_FRAMES: every frame is checked against one made whole.
+        shell = "env -i HOME=%s PATH=%s TERM=%s PS1='$ ' HISTFILE= BATKIT_CHECK_FRAMES=1 bash --norc --noprofile" % (
             shlex.quote(self.dir), shlex.quote(os.environ.get("PATH", "/usr/bin:/bin")), self._term())
         self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", str(self.cols), "-y", str(self.rows), shell)
         self.tmux("set", "-s", "escape-time", "0")
