@@ -48,6 +48,11 @@ void reporting_on() {
     if (g_mouse.reset_done && pc().backend) pc().backend->mouse_reporting();
 }
 
+// The software text pointer: shown, and the cell under it.
+BATKIT_FRAME_PATH bool overlay_shown() { return g_mouse.reset_done && g_mouse.show_count >= 0 && g_mouse.type == 0; }
+
+BATKIT_FRAME_PATH std::size_t overlay_cell() { return static_cast<std::size_t>(g_mouse.y / 8) * kScreenCols + g_mouse.x / 8; }
+
 }  // namespace
 
 int mouse_driver_reset() {
@@ -137,14 +142,6 @@ void mouse_driver_script_look() {
     g_mouse.script_held = false;
     script_state_set(true);
 }
-
-namespace {
-
-BATKIT_FRAME_PATH bool overlay_shown() { return g_mouse.reset_done && g_mouse.show_count >= 0 && g_mouse.type == 0; }
-
-BATKIT_FRAME_PATH std::size_t overlay_cell() { return static_cast<std::size_t>(g_mouse.y / 8) * kScreenCols + g_mouse.x / 8; }
-
-}  // namespace
 
 void mouse_driver_overlay(uint8_t* cells) {
     if (!overlay_shown()) return;

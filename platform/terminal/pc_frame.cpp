@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t kAllRows = (uint32_t{1} << kScreenRows) - 1;
+static_assert(kRenderAllRows == (uint32_t{1} << kScreenRows) - 1, "a bit for each row of page 0");
 
 BATKIT_FRAME_PATH uint32_t pointer_row(uint64_t pointer) {
     if (pointer == 0) return 0;
@@ -22,7 +22,7 @@ BATKIT_FRAME_PATH uint32_t pointer_row(uint64_t pointer) {
 BATKIT_FRAME_PATH void copy_rows(RenderFrame& frame, uint32_t rows) {
     const PcState& s = pc();
     const uint8_t* page = pc_page0();
-    if (rows == kAllRows) {
+    if (rows == kRenderAllRows) {
         std::memcpy(frame.cells, page, sizeof frame.cells);
         frame.written = s.written;
         return;
@@ -88,7 +88,7 @@ BATKIT_FRAME_PATH PcFrameKey pc_frame_key() {
 
 RenderFrame pc_frame() {
     RenderFrame frame;
-    fill(frame, pc_frame_key(), kAllRows);
+    fill(frame, pc_frame_key(), kRenderAllRows);
     return frame;
 }
 
@@ -96,7 +96,7 @@ BATKIT_FRAME_PATH bool pc_frame_refresh(RenderFrame& frame, PcFrameKey& made_fro
     PcFrameKey key = pc_frame_key();
     // Another mode shows another segment, another blink mode every cell anew.
     whole = whole || key.mode != made_from.mode || key.blink != made_from.blink;
-    uint32_t rows = whole ? kAllRows : pc().changed_rows & kAllRows;
+    uint32_t rows = whole ? kRenderAllRows : pc().changed_rows & kRenderAllRows;
     if (key.pointer != made_from.pointer) rows |= pointer_row(made_from.pointer) | pointer_row(key.pointer);
     if (rows == 0 && key == made_from) return false;
     fill(frame, key, rows);
