@@ -24,10 +24,10 @@ BATKIT_FRAME_PATH uint16_t cell_offset(uint8_t row, uint8_t col) {
     return static_cast<uint16_t>(row * 160 + col * 2);
 }
 
-// Marks the bytes from offset written in the segment segment_memory uses.
-BATKIT_FRAME_PATH void mark_written(uint16_t offset, std::size_t bytes) {
-    video_mark_written(g_video.segment ? g_video.segment : kColorSegment, offset, bytes);
-}
+// The segment segment_memory uses, for marking what was stored in it.
+BATKIT_FRAME_PATH uint16_t used_segment() { return g_video.segment ? g_video.segment : kColorSegment; }
+
+BATKIT_FRAME_PATH void mark_written(uint16_t offset, std::size_t bytes) { video_mark_written(used_segment(), offset, bytes); }
 
 BATKIT_FRAME_PATH void store(uint16_t offset, uint8_t ch, uint8_t attr) {
     uint8_t* memory = segment_memory(std::size_t{offset} + 2);
@@ -102,7 +102,20 @@ BATKIT_FRAME_PATH void screen_put_count(uint8_t row, uint8_t col, int count, con
 }
 
 BATKIT_FRAME_PATH void screen_put_column(uint8_t row, uint8_t col, int count, const char* text, uint8_t attr) {
-    for (int i = 0; i < count; ++i) store(cell_offset(static_cast<uint8_t>(row + i), col), static_cast<uint8_t>(text[i]), attr);
+    // The row wraps from 255 to 0 as the PC's 8-bit arithmetic does: the
+    // cells before the wrap are one run, those after it another.
+    for (int done = 0; done < count;) {
+        uint8_t first = static_cast<uint8_t>(row + done);
+        int run = std::min(count - done, 256 - first);
+        uint16_t offset = cell_offset(first, col);
+        uint8_t* memory = segment_memory(std::size_t{cell_offset(static_cast<uint8_t>(first + run - 1), col)} + 2);
+        for (int i = 0; i < run; ++i) {
+            memory[offset + i * 160] = static_cast<uint8_t>(text[done + i]);
+            memory[offset + i * 160 + 1] = attr;
+        }
+        video_mark_written_column(used_segment(), offset, run);
+        done += run;
+    }
     screen_charge_cells(count);
 }
 
@@ -141,7 +154,7 @@ void screen_save(uint8_t* buffer) {
 
 void screen_restore(const uint8_t* buffer) {
     std::memcpy(segment_memory(4000), buffer, 4000);
-    video_mark_written(g_video.segment ? g_video.segment : kColorSegment, 0, 4000);
+    mark_written(0, 4000);
     screen_charge_cells(2000);
 }
 
@@ -152,14 +165,14 @@ BATKIT_FRAME_PATH void screen_save_row(uint8_t row, uint8_t* buffer) {
 
 BATKIT_FRAME_PATH void screen_restore_row(uint8_t row, const uint8_t* buffer) {
     std::memcpy(segment_memory(cell_offset(row, 0) + 160u) + cell_offset(row, 0), buffer, 160);
-    video_mark_written(g_video.segment ? g_video.segment : kColorSegment, cell_offset(row, 0), 160);
+    mark_written(cell_offset(row, 0), 160);
     screen_charge_cells(80);
 }
 
 void screen_move_rows(uint8_t from_row, uint8_t to_row, int rows) {
     uint8_t* memory = segment_memory(4000);
     std::memmove(memory + cell_offset(to_row, 0), memory + cell_offset(from_row, 0), static_cast<std::size_t>(rows) * 160);
-    video_mark_written(g_video.segment ? g_video.segment : kColorSegment, cell_offset(to_row, 0),
+    mark_written(cell_offset(to_row, 0),
                        static_cast<std::size_t>(rows) * 160);
     screen_charge_cells(rows * 80);
 }
@@ -167,13 +180,13 @@ void screen_move_rows(uint8_t from_row, uint8_t to_row, int rows) {
 void screen_set_attrs(uint8_t attr) {
     uint8_t* memory = segment_memory(4000);
     for (int i = 0; i < 2000; ++i) memory[i * 2 + 1] = attr;
-    video_mark_written(g_video.segment ? g_video.segment : kColorSegment, 0, 4000);
+    mark_written(0, 4000);
     screen_charge_cells(2000);
 }
 
 void screen_xor_attrs(uint8_t mask) {
     uint8_t* memory = segment_memory(4000);
     for (int i = 0; i < 2000; ++i) memory[i * 2 + 1] ^= mask;
-    video_mark_written(g_video.segment ? g_video.segment : kColorSegment, 0, 4000);
+    mark_written(0, 4000);
     screen_charge_cells(2000);
 }

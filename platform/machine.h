@@ -74,6 +74,9 @@ uint8_t* video_memory(uint16_t segment, std::size_t end = kSegmentBytes);
 // them. Every store into video memory is followed by this call: the
 // terminal looks for what changed only in the rows it names.
 void video_mark_written(uint16_t segment, uint16_t offset, std::size_t bytes);
+// The same for `count` cells one under the other from offset (a row is 160
+// bytes): a column stored at once, marked in one call.
+void video_mark_written_column(uint16_t segment, uint16_t offset, int count);
 
 // The 256-byte BIOS data area at 0040:0000, and the offsets of its fields.
 uint8_t* bios_data_area();

@@ -100,6 +100,18 @@ BATKIT_FRAME_PATH void video_mark_written(uint16_t segment, uint16_t offset, std
     mark(0, std::min<std::size_t>(bytes - up_to_wrap, 0x10000));
 }
 
+BATKIT_FRAME_PATH void video_mark_written_column(uint16_t segment, uint16_t offset, int count) {
+    if (video_memory(segment, 0) != pc_page0()) return;
+    uint8_t* marks = pc().written.data();
+    uint32_t rows = 0;
+    for (std::size_t at = offset; count > 0 && at < kPageBytes; --count, at += kRowBytes) {
+        std::size_t last = std::min(at + 1, kPageBytes - 1);  // a cell's two bytes, inside the page
+        marks[at / 2] = marks[last / 2] = 1;
+        rows |= uint32_t{1} << (at / kRowBytes) | uint32_t{1} << (last / kRowBytes);
+    }
+    pc().changed_rows |= rows;
+}
+
 uint8_t* bios_data_area() { return pc().bda.data(); }
 
 uint8_t pc_mode() { return pc().bda[0x49]; }

@@ -9,20 +9,37 @@
 // terminal already shows cell col right. One byte a cell to paint, up to
 // three to reach each run of them (a cursor move, or the rewrite of a
 // shorter gap), and about eight for a colour switch where the attribute
-// changes from the cell painted before.
-template <typename Same>
-int paint_estimate(const uint8_t* next_row, Same same) {
-    constexpr int kCols = 80, kMove = 3, kColorSwitch = 8;
+// changes from the cell painted before. The estimate is carried cell by
+// cell.
+struct PaintEstimate {
+    static constexpr int kMove = 3, kColorSwitch = 8;
     int cost = 0, gap = kMove, attr = -1;
-    for (int col = 0; col < kCols; ++col) {
-        if (same(col)) {
+    void add(bool same, uint8_t cell_attr) {
+        if (same) {
             ++gap;
-            continue;
+            return;
         }
         cost += 1 + std::min(gap, kMove);
-        if (next_row[col * 2 + 1] != attr) cost += attr < 0 ? 0 : kColorSwitch;
-        attr = next_row[col * 2 + 1];
+        if (cell_attr != attr) cost += attr < 0 ? 0 : kColorSwitch;
+        attr = cell_attr;
         gap = 0;
     }
-    return cost;
+};
+
+template <typename Same>
+int paint_estimate(const uint8_t* next_row, Same same) {
+    PaintEstimate estimate;
+    for (int col = 0; col < 80; ++col) estimate.add(same(col), next_row[col * 2 + 1]);
+    return estimate.cost;
+}
+
+// Two estimates of the same row in one pass: first with same_a, then same_b.
+template <typename SameA, typename SameB>
+void paint_estimates(const uint8_t* next_row, SameA same_a, SameB same_b, int* a, int* b) {
+    PaintEstimate first, second;
+    for (int col = 0; col < 80; ++col) {
+        first.add(same_a(col), next_row[col * 2 + 1]);
+        second.add(same_b(col), next_row[col * 2 + 1]);
+    }
+    *a = first.cost, *b = second.cost;
 }

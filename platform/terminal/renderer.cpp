@@ -49,15 +49,14 @@ constexpr uint32_t kVgaRgb[16] = {
 // Writes a number's digits at `at`; answers the end. Sequences are made in
 // a small buffer and appended once: a frame sends hundreds of them.
 BATKIT_FRAME_PATH char* put_number(char* at, int value) {
-    char digits[12];
-    char* end = digits + sizeof digits;
-    char* p = end;
     unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    do *--p = static_cast<char>('0' + magnitude % 10);
+    if (value < 0) *at++ = '-';
+    int count = 1;
+    for (unsigned rest = magnitude; rest >= 10; rest /= 10) ++count;
+    char* end = at + count;
+    do *--end = static_cast<char>('0' + magnitude % 10);
     while ((magnitude /= 10) != 0);
-    if (value < 0) *--p = '-';
-    std::memcpy(at, p, static_cast<std::size_t>(end - p));
-    return at + (end - p);
+    return at + count;
 }
 
 void append_number(std::string& out, int value) {
@@ -202,16 +201,8 @@ void Renderer::start(const RenderFrame& shown, bool read_back) {
     settled_ = false;
 }
 
-BATKIT_FRAME_PATH void Renderer::written_marks(const uint8_t* written, uint8_t* ours, int count) {
-    // Each byte's bits folded into its lowest: eight marks a step.
-    for (int cell = 0; cell < count; cell += 8) {
-        uint64_t word = load(written + cell);
-        word |= word >> 4;
-        word |= word >> 2;
-        word |= word >> 1;
-        word &= 0x0101010101010101;
-        std::memcpy(ours + cell, &word, 8);
-    }
+BATKIT_FRAME_PATH void Renderer::written_marks(const uint8_t* __restrict written, uint8_t* __restrict ours, int count) {
+    for (int cell = 0; cell < count; ++cell) ours[cell] = written[cell] != 0;  // a few vector steps a row
 }
 
 void Renderer::resize(int rows, int cols) {
@@ -337,6 +328,8 @@ BATKIT_FRAME_PATH std::size_t Renderer::pen_switch_size(const RenderPen& pen, co
 BATKIT_FRAME_PATH void Renderer::move_to(const RenderFrame& f, const Basis& basis, int row, int col, const RenderPen& next_pen,
                        Emitter& e, std::string& out) const {
     if (e.at_row == row && e.at_col == col) return;
+    int gap = col - e.at_col;
+    bool may_rewrite = e.at_row == row && e.at_col >= 0 && gap > 0 && gap <= kMaxGap;
     enum class Move { kPosition, kReturn, kBack, kColumns, kReturnNewline } move = Move::kPosition;
     std::size_t size = cursor_to_size(row, col);
     if (e.at_row == row && col == 0) {
@@ -347,8 +340,7 @@ BATKIT_FRAME_PATH void Renderer::move_to(const RenderFrame& f, const Basis& basi
     } else if (col == 0 && e.at_row >= 0 && row == e.at_row + 1) {
         move = Move::kReturnNewline, size = 2;  // never from the terminal's last row: row is on the screen
     }
-    std::size_t move_cost = size + pen_switch_size(next_pen, e);
-    if (rewrite_gap(f, basis, row, col, next_pen, move_cost, e, out)) return;
+    if (may_rewrite && rewrite_gap(f, basis, row, col, next_pen, size + pen_switch_size(next_pen, e), e, out)) return;
     switch (move) {
         case Move::kPosition: cursor_to(out, row, col); break;
         case Move::kReturn: out += '\r'; break;
@@ -364,10 +356,9 @@ BATKIT_FRAME_PATH void Renderer::move_to(const RenderFrame& f, const Basis& basi
 // should be by rewriting them, where that costs less than move_cost.
 BATKIT_FRAME_PATH bool Renderer::rewrite_gap(const RenderFrame& f, const Basis& basis, int row, int col, const RenderPen& next_pen,
                            std::size_t move_cost, Emitter& e, std::string& out) const {
-    int gap = col - e.at_col;
-    // Each cell rewritten takes a byte at least.
-    if (e.at_row != row || e.at_col < 0 || gap <= 0 || gap > kMaxGap || static_cast<std::size_t>(gap) >= move_cost)
-        return false;
+    // The cursor is on the row, at most kMaxGap cells before col (move_to
+    // asks only then). Each cell rewritten takes a byte at least.
+    if (static_cast<std::size_t>(col - e.at_col) >= move_cost) return false;
     for (int c = e.at_col; c < col; ++c) {
         int cell = row * kCols + c;
         if (!basis.known[cell] || !same_cell(basis.cells, f.cells, cell)) return false;
@@ -538,7 +529,10 @@ BATKIT_FRAME_PATH int Renderer::paint_in_place(const RenderFrame& f, const Basis
     while (cell < row_end && e.at_col == cell - row * kCols) {
         uint8_t ch = f.cells[cell * 2], attr = f.cells[cell * 2 + 1];
         bool needs = ours[cell] && !(basis.known[cell] && same_cell(basis.cells, f.cells, cell));
-        if (!needs || erasable(ch, attr)) break;
+        if (!needs) break;
+        // A lone blank before a cell that is none (a space between words)
+        // goes out as its glyph too: no erase of one cell pays.
+        if (erasable(ch, attr) && !(cell + 1 < row_end && !erasable(f.cells[cell * 2 + 2], f.cells[cell * 2 + 3]))) break;
         if (attr != pen_attr && !(pen_for(attr) == e.pen)) break;
         pen_attr = attr;
         int col = cell - row * kCols;
@@ -579,11 +573,11 @@ BATKIT_FRAME_PATH int Renderer::row_erase_attr(const RenderFrame& f, const uint8
             blank_attr = next_row[col * 2 + 1];
     }
     if (blank_attr < 0) return -1;
-    int now = paint_estimate(next_row, [&](int col) {
-        return col >= cols || (known[first + col] && same_cell(cells, f.cells, first + col));
-    });
+    int now = 0, erased = 0;
+    paint_estimates(
+        next_row, [&](int col) { return col >= cols || (known[first + col] && same_cell(cells, f.cells, first + col)); },
+        [&](int col) { return shows_erased(next_row, col, cols, blank_attr); }, &now, &erased);
     constexpr int kEraseCost = 6 + 3 + 8;  // a move to the row, EL, a colour switch
-    int erased = paint_estimate(next_row, [&](int col) { return shows_erased(next_row, col, cols, blank_attr); });
     return kEraseCost + erased < now ? blank_attr : -1;
 }
 
@@ -808,12 +802,14 @@ BATKIT_FRAME_PATH void Renderer::settle(const RenderFrame& frame, uint32_t look)
             std::memset(known_.data() + first, 1, static_cast<std::size_t>(cols));
             continue;
         }
-        for (int cell = first_set(ours_.data(), first, first + cols); cell < first + cols;
-             cell = first_set(ours_.data(), cell, first + cols)) {
-            for (int end = first_clear(ours_.data(), cell, first + cols); cell < end; ++cell) {
-                known_[cell] = 1;
-                last_.cells[cell * 2] = frame.cells[cell * 2];
-                last_.cells[cell * 2 + 1] = frame.cells[cell * 2 + 1];
+        // Eight marks a step: a row partly ours has its cells in short runs.
+        for (int cell = first; cell < first + cols; cell += 8) {
+            if (eight_clear(ours_.data() + cell)) continue;
+            for (int at = cell; at < std::min(cell + 8, first + cols); ++at) {
+                if (!ours_[at]) continue;
+                known_[at] = 1;
+                last_.cells[at * 2] = frame.cells[at * 2];
+                last_.cells[at * 2 + 1] = frame.cells[at * 2 + 1];
             }
         }
     }

@@ -11,8 +11,11 @@ namespace render_size {
 constexpr int kRows = 25, kCols = 80;
 
 inline int digits(int value) {
-    int count = 1;
-    while (value >= 10) value /= 10, ++count;
+    if (value < 10) return 1;  // the numbers of a frame have three digits at most
+    if (value < 100) return 2;
+    if (value < 1000) return 3;
+    int count = 4;
+    for (value /= 10000; value > 0; value /= 10) ++count;
     return count;
 }
 

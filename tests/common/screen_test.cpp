@@ -179,3 +179,27 @@ TEST(ScreenOffsets, APutCountMarksTheCellsItCovers) {
     EXPECT_EQ(pc_page0()[0], 'y');
 }
 
+
+// A column put at once stores and marks its cells one under the other and
+// names their rows; past row 255 it goes on at row 0, as the PC's 8-bit
+// rows do, and rows past the page touch nothing shown.
+TEST(ScreenOffsets, APutColumnMarksItsCellsAndWrapsAtRow256) {
+    test_machine_reset();
+    screen_select();
+    pc().written.fill(0);
+    pc().changed_rows = 0;
+    screen_put_column(22, 79, 5, "ABCDE", 0x1E);
+    for (int cell = 0; cell < 2000; ++cell) {
+        bool in_column = cell % 80 == 79 && cell / 80 >= 22;
+        ASSERT_EQ(pc().written[cell], in_column ? 1 : 0) << cell;
+    }
+    EXPECT_EQ(pc().changed_rows, 0x7u << 22);
+    EXPECT_EQ(screen_get_cell(24, 79), 0x1E43);
+    EXPECT_EQ(screen_get_cell(25, 79), 0x1E44);  // stored past the page, never shown
+    pc().written.fill(0);
+    screen_put_column(254, 3, 4, "wxyz", 0x07);
+    EXPECT_EQ(screen_get_cell(255, 3), 0x0778);
+    EXPECT_EQ(screen_get_cell(0, 3), 0x0779);
+    EXPECT_EQ(screen_get_cell(1, 3), 0x077A);
+    for (int cell = 0; cell < 2000; ++cell) ASSERT_EQ(pc().written[cell], cell == 3 || cell == 83 ? 1 : 0) << cell;
+}
