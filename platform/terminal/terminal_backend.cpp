@@ -266,6 +266,7 @@ public:
                 timeout_ms = std::min<int64_t>(timeout_ms, std::max<int64_t>(0, kKeyEscapeMs - (monotonic_ns() - last_byte_ns_) / 1'000'000));
             pollfd fds[2] = {{input_ended_ ? -1 : input_, POLLIN, 0}, {signals_wake_fd(), POLLIN, 0}};
             int ready = ::poll(fds, 2, static_cast<int>(std::min<int64_t>(timeout_ms, 1'000'000)));
+            if (timeout_ms > 0) frame_path_warm();
             if (ready == 0) input_quiet_ns_ = monotonic_ns();
             if (ready > 0 && (fds[1].revents & POLLIN)) {
                 signals_drain();
@@ -294,6 +295,7 @@ public:
             timeout_ms = static_cast<int>(std::max<int64_t>(0, kKeyEscapeMs - waited_ms));
         }
         int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout_ms);
+        if (timeout_ms != 0) frame_path_warm();
         if (ready > 0 && fds[0].revents != 0) input_seen_ready();
         if (ready > 0 && (fds[1].revents & POLLIN)) {
             signals_drain();
