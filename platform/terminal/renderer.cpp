@@ -530,8 +530,8 @@ BATKIT_FRAME_PATH int Renderer::paint_in_place(const RenderFrame& f, const Basis
         uint8_t ch = f.cells[cell * 2], attr = f.cells[cell * 2 + 1];
         bool needs = ours[cell] && !(basis.known[cell] && same_cell(basis.cells, f.cells, cell));
         if (!needs) break;
-        // A lone blank before a cell that is none (a space between words)
-        // goes out as its glyph too: no erase of one cell pays.
+        // A blank followed by a cell that is not one (a space between
+        // words) goes out as its glyph too: an erase of one cell never pays.
         if (erasable(ch, attr) && !(cell + 1 < row_end && !erasable(f.cells[cell * 2 + 2], f.cells[cell * 2 + 3]))) break;
         if (attr != pen_attr && !(pen_for(attr) == e.pen)) break;
         pen_attr = attr;
