@@ -172,8 +172,7 @@ BATKIT_FRAME_PATH void screen_restore_row(uint8_t row, const uint8_t* buffer) {
 void screen_move_rows(uint8_t from_row, uint8_t to_row, int rows) {
     uint8_t* memory = segment_memory(4000);
     std::memmove(memory + cell_offset(to_row, 0), memory + cell_offset(from_row, 0), static_cast<std::size_t>(rows) * 160);
-    mark_written(cell_offset(to_row, 0),
-                       static_cast<std::size_t>(rows) * 160);
+    mark_written(cell_offset(to_row, 0), static_cast<std::size_t>(rows) * 160);
     screen_charge_cells(rows * 80);
 }
 
