@@ -50,7 +50,10 @@ bool tty_raw(int fd, termios* saved, termios* raw, void (*share)(termios* saved,
     *raw = *saved;
     raw->c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
     raw->c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK);
-    raw->c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    // The renderer's bytes go out as they are: no translation the user's
+    // modes ask for (CR to LF, lower to upper case, a CR added to LF) may
+    // change a frame, and the kernel then copies each write in one piece.
+    raw->c_oflag &= ~static_cast<tcflag_t>(OPOST);
     raw->c_cflag |= CS8;
     raw->c_cc[VMIN] = 1;
     raw->c_cc[VTIME] = 0;

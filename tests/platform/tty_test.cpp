@@ -41,17 +41,21 @@ struct Pty {
 }  // namespace
 
 // A frame goes out byte for byte: the renderer sends CR LF itself where it
-// moves to the next line, and the terminal's own newline translation would
-// add a CR to each (and split the frame into a write a line in the kernel).
-// The modes the user had, translation included, come back at the end.
-TEST(TtyModes, RawModeSendsNewlinesAsTheyAreAndTheEndGivesTranslationBack) {
+// moves to the next line, and no translation of the user's modes (a CR
+// added to each LF, CR sent as LF, letters in upper case) may change a
+// frame. The modes the user had, translations included, come back at the end.
+TEST(TtyModes, RawModeSendsBytesAsTheyAreAndTheEndGivesTranslationsBack) {
     Pty pty;
     ASSERT_GE(pty.slave, 0);
+    termios user{};
+    ASSERT_EQ(::tcgetattr(pty.slave, &user), 0);
+    ASSERT_TRUE(user.c_oflag & ONLCR) << "a new pseudo-terminal translates newlines";
+    user.c_oflag |= OPOST | OCRNL;
+    ASSERT_EQ(::tcsetattr(pty.slave, TCSANOW, &user), 0);
     termios saved{}, raw{};
     ASSERT_TRUE(tty_raw(pty.slave, &saved, &raw));
-    ASSERT_TRUE(saved.c_oflag & ONLCR) << "a new pseudo-terminal translates newlines";
     EXPECT_EQ(pty.through("row 1\r\nrow 2\r\n"), "row 1\r\nrow 2\r\n");
-    EXPECT_TRUE(raw.c_oflag & OPOST) << "other output processing the user chose stays";
     tty_restore(pty.slave, saved);
     EXPECT_EQ(pty.through("prompt\n"), "prompt\r\n");
+    EXPECT_EQ(pty.through("\r"), "\n");
 }
