@@ -25,6 +25,23 @@ inline int first_nonzero_byte(uint64_t word) {
     return __builtin_ctzll(low) / 8;
 }
 
+// The word with the byte first_nonzero_byte() names cleared: a loop over
+// the set marks of a word steps with it.
+inline uint64_t without_first_nonzero_byte(uint64_t word) {
+    int shift = 8 * first_nonzero_byte(word);
+    if constexpr (std::endian::native == std::endian::big) shift = 56 - shift;
+    return word & ~(uint64_t{0xFF} << shift);
+}
+
+// A mask of the first `count` bytes, in memory order, of a word read with
+// load(): all of them for a count of 8 or more.
+inline uint64_t first_bytes_mask(int count) {
+    if (count >= 8) return ~uint64_t{0};
+    if (count <= 0) return 0;
+    if constexpr (std::endian::native == std::endian::big) return ~uint64_t{0} << (8 * (8 - count));
+    return (uint64_t{1} << (8 * count)) - 1;
+}
+
 // Are the eight marks from `marks` on all clear?
 inline bool eight_clear(const uint8_t* marks) { return load(marks) == 0; }
 

@@ -328,25 +328,28 @@ BATKIT_FRAME_PATH std::size_t Renderer::pen_switch_size(const RenderPen& pen, co
 BATKIT_FRAME_PATH void Renderer::move_to(const RenderFrame& f, const Basis& basis, int row, int col, const RenderPen& next_pen,
                        Emitter& e, std::string& out) const {
     if (e.at_row == row && e.at_col == col) return;
+    // To the start of this row or the next: CR or CR LF, shorter than any
+    // other way, with no gap before it to rewrite. (The next row is never
+    // below the terminal's last: row is on the screen.)
+    if (col == 0 && e.at_row >= 0 && (row == e.at_row || row == e.at_row + 1)) {
+        out.append(row == e.at_row ? "\r" : "\r\n");
+        e.at_row = row;
+        e.at_col = 0;
+        return;
+    }
     int gap = col - e.at_col;
     bool may_rewrite = e.at_row == row && e.at_col >= 0 && gap > 0 && gap <= kMaxGap;
-    enum class Move { kPosition, kReturn, kBack, kColumns, kReturnNewline } move = Move::kPosition;
+    enum class Move { kPosition, kBack, kColumns } move = Move::kPosition;
     std::size_t size = cursor_to_size(row, col);
-    if (e.at_row == row && col == 0) {
-        move = Move::kReturn, size = 1;
-    } else if (e.at_row == row && e.at_col >= 0) {
+    if (e.at_row == row && e.at_col >= 0) {
         std::size_t relative = col == e.at_col - 1 ? 1 : csi_size(std::abs(col - e.at_col));
         if (relative < size) move = col == e.at_col - 1 ? Move::kBack : Move::kColumns, size = relative;
-    } else if (col == 0 && e.at_row >= 0 && row == e.at_row + 1) {
-        move = Move::kReturnNewline, size = 2;  // never from the terminal's last row: row is on the screen
     }
     if (may_rewrite && rewrite_gap(f, basis, row, col, next_pen, size + pen_switch_size(next_pen, e), e, out)) return;
     switch (move) {
         case Move::kPosition: cursor_to(out, row, col); break;
-        case Move::kReturn: out += '\r'; break;
         case Move::kBack: out += '\b'; break;
         case Move::kColumns: append_csi(out, std::abs(col - e.at_col), col > e.at_col ? 'C' : 'D'); break;
-        case Move::kReturnNewline: out += "\r\n"; break;
     }
     e.at_row = row;
     e.at_col = col;
@@ -802,11 +805,12 @@ BATKIT_FRAME_PATH void Renderer::settle(const RenderFrame& frame, uint32_t look)
             std::memset(known_.data() + first, 1, static_cast<std::size_t>(cols));
             continue;
         }
-        // Eight marks a step: a row partly ours has its cells in short runs.
+        // Eight marks a step, and in a step only the marks set: a row partly
+        // ours has its cells in short runs.
         for (int cell = first; cell < first + cols; cell += 8) {
-            if (eight_clear(ours_.data() + cell)) continue;
-            for (int at = cell; at < std::min(cell + 8, first + cols); ++at) {
-                if (!ours_[at]) continue;
+            uint64_t marks = load(ours_.data() + cell) & first_bytes_mask(first + cols - cell);
+            for (; marks != 0; marks = without_first_nonzero_byte(marks)) {
+                int at = cell + first_nonzero_byte(marks);
                 known_[at] = 1;
                 last_.cells[at * 2] = frame.cells[at * 2];
                 last_.cells[at * 2 + 1] = frame.cells[at * 2 + 1];

@@ -66,3 +66,20 @@ TEST(CellScan, ShortArraysAreScannedInPlace) {
     EXPECT_EQ(run_end(cells.data(), 0, 4), 3);
     EXPECT_EQ(run_end(cells.data(), 0, 2), 2);
 }
+
+// A walk over the set marks of a word, its first `count` marks kept, visits
+// each of those marks once and in order: every pattern of eight marks.
+TEST(CellScan, AWordsSetMarksAreVisitedInOrder) {
+    for (int pattern = 0; pattern < 256; ++pattern) {
+        uint8_t marks[8];
+        for (int bit = 0; bit < 8; ++bit) marks[bit] = pattern >> bit & 1;
+        for (int count = 0; count <= 9; ++count) {
+            std::vector<int> walked, plain;
+            for (uint64_t word = load(marks) & first_bytes_mask(count); word != 0; word = without_first_nonzero_byte(word))
+                walked.push_back(first_nonzero_byte(word));
+            for (int at = 0; at < std::min(count, 8); ++at)
+                if (marks[at]) plain.push_back(at);
+            ASSERT_EQ(walked, plain) << "pattern " << pattern << ", count " << count;
+        }
+    }
+}
