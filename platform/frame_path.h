@@ -9,7 +9,8 @@
 
 #define BATKIT_FRAME_PATH [[gnu::hot, gnu::section("batkit_frame_path")]]
 
-// Called on waking from a wait: fetches the frame path's code into the
-// caches in one sweep. The fetches overlap, where the code run cold would
-// wait for each of its lines in turn.
+// Called on waking from a wait: fetches the frame path's code, and the first
+// lines of the C library functions it calls, into the caches in one sweep.
+// The fetches overlap, where the code run cold would wait for each of its
+// lines in turn.
 void frame_path_warm();

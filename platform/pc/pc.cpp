@@ -82,7 +82,7 @@ bool pc_key_push(uint16_t word) {
     return true;
 }
 
-bool pc_key_pending() { return pc().key_head != pc().key_tail; }
+BATKIT_FRAME_PATH bool pc_key_pending() { return pc().key_head != pc().key_tail; }
 
 uint16_t pc_key_pop() {
     PcState& s = pc();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/frame_path.h"
 #include "platform/machine.h"
 
 // False for a quiet run (machine_start_quiet): the backend asks the
@@ -100,7 +101,7 @@ namespace pc_detail {
 extern PcState* instance;
 PcState& make();
 }  // namespace pc_detail
-inline PcState& pc() { return pc_detail::instance ? *pc_detail::instance : pc_detail::make(); }
+BATKIT_FRAME_PATH inline PcState& pc() { return pc_detail::instance ? *pc_detail::instance : pc_detail::make(); }
 
 // Fresh power-on state in a mode (3 or 7) with a blank screen; tests call it too.
 void pc_reset(uint8_t mode);
