@@ -1,6 +1,9 @@
 // Positions in the message cycle and the characters of a line drawn from one.
 #include "cycle.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/frame_path.h"
 
 namespace pellivan {
@@ -9,11 +12,19 @@ BATKIT_FRAME_PATH int cycle_forward(int position, int length) { return position 
 
 BATKIT_FRAME_PATH int cycle_backward(int position, int length) { return position <= 0 ? length : position - 1; }
 
+// The cycle is the message and a '\0' after it: copied a stretch at a time.
 BATKIT_FRAME_PATH void cycle_text(const std::string& message, int position, int count, char* out) {
     int length = static_cast<int>(message.size());
-    for (int i = 0; i < count; ++i) {
-        out[i] = position < length ? message[static_cast<std::size_t>(position)] : '\0';
-        position = cycle_forward(position, length);
+    while (count > 0) {
+        if (position >= length) {
+            *out++ = '\0';
+            --count;
+            position = 0;
+            continue;
+        }
+        int stretch = std::min(count, length - position);
+        std::memcpy(out, message.data() + position, static_cast<std::size_t>(stretch));
+        out += stretch, count -= stretch, position += stretch;
     }
 }
 

@@ -478,15 +478,20 @@ BATKIT_FRAME_PATH void Renderer::compose(const RenderFrame& f, const Basis& basi
     while (cell < rows * kCols) {
         int row = cell / kCols, col = cell % kCols;
         if (col == 0 && out.size() >= limit) return;
-        if (col == 0 && (!(look >> row & 1) || row_settled(basis.cells, basis.known, f.cells, ours, row))) {
+        if (col == 0 && !(look >> row & 1)) {
             cell += kCols;
             continue;
         }
-        // The next cell of this row that needs paint, or the next row.
+        // The next cell of this row that needs paint, or the next row: over
+        // cells not ours to the next that is, over those known to show the
+        // frame eight at a time.
         int row_end = row * kCols + cols;
         while (cell < row_end && !needs(cell)) {
-            bool eight = cell + 8 <= row_end &&
-                         (eight_clear(ours + cell) || eight_known_same(basis.cells, basis.known, f.cells, cell));
+            if (!ours[cell]) {
+                cell = first_set(ours, cell, row_end);
+                continue;
+            }
+            bool eight = cell + 8 <= row_end && eight_known_same(basis.cells, basis.known, f.cells, cell);
             cell += eight ? 8 : 1;
         }
         if (cell >= row_end) {
