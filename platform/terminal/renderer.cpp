@@ -13,6 +13,7 @@
 #include "platform/terminal/renderer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -573,20 +574,50 @@ BATKIT_FRAME_PATH int Renderer::row_erase_attr(const RenderFrame& f, const uint8
     const uint8_t* next_row = f.cells + first * 2;
     if (std::memchr(ours + first, 0, static_cast<std::size_t>(cols)) != nullptr) return -1;
     if (row_settled(cells, known, f.cells, ours, row)) return -1;  // no blank of it needs paint
+    auto shown = [&](int col) { return col >= cols || (known[first + col] && same_cell(cells, f.cells, first + col)); };
     // The colour of the first blank that needs paint: an erase in it.
     int blank_attr = -1;
-    for (int col = 0; col < cols && blank_attr < 0; ++col) {
-        int cell = first + col;
-        if (erasable(next_row[col * 2], next_row[col * 2 + 1]) && !(known[cell] && same_cell(cells, f.cells, cell)))
-            blank_attr = next_row[col * 2 + 1];
-    }
+    for (int col = 0; col < cols && blank_attr < 0; ++col)
+        if (erasable(next_row[col * 2], next_row[col * 2 + 1]) && !shown(col)) blank_attr = next_row[col * 2 + 1];
     if (blank_attr < 0) return -1;
-    int now = 0, erased = 0;
-    paint_estimates(
-        next_row, [&](int col) { return col >= cols || (known[first + col] && same_cell(cells, f.cells, first + col)); },
-        [&](int col) { return shows_erased(next_row, col, cols, blank_attr); }, &now, &erased);
+    auto erased_shows = [&](int col) { return shows_erased(next_row, col, cols, blank_attr); };
     constexpr int kEraseCost = 6 + 3 + 8;  // a move to the row, EL, a colour switch
+    if (erase_gains_at_most(next_row, cols, shown, erased_shows) <= kEraseCost) return -1;
+    int now = 0, erased = 0;
+    paint_estimates(next_row, shown, erased_shows, &now, &erased);
     return kEraseCost + erased < now ? blank_attr : -1;
+}
+
+// What the erase of a row can gain at most on the estimates, where each
+// blank it saves painting sits alone between cells painted either way, or
+// between one and an end of the row (the spaces between the words of a
+// marquee); INT_MAX where one does not. Such a blank costs, painted, its
+// byte and the colour switches on each side; skipped, the byte of a move
+// over it and a switch between its neighbours. The erase paints no fewer of
+// the other cells, so the estimate with it is lower than the one without
+// by the sum of those differences at most. Looks at the blanks alone,
+// where the estimates weigh every cell.
+template <typename Shown, typename ErasedShows>
+BATKIT_FRAME_PATH int Renderer::erase_gains_at_most(const uint8_t* next_row, int cols, Shown shown,
+                                                    ErasedShows erased_shows) const {
+    auto painted_either_way = [&](int col) { return !shown(col) && !erased_shows(col); };
+    auto switch_size = [&](int from, int to) {
+        return next_row[from * 2 + 1] != next_row[to * 2 + 1] ? PaintEstimate::kColorSwitch : 0;
+    };
+    int gain = 0;
+    for (int col = 0; col < cols; ++col) {
+        uint8_t ch = next_row[col * 2];
+        if ((ch != ' ' && ch != 0 && !mono_) || !erased_shows(col) || shown(col)) continue;
+        bool first = col == 0, last = col + 1 >= cols;
+        if ((first && last) || (!first && !painted_either_way(col - 1)) || (!last && !painted_either_way(col + 1)))
+            return INT_MAX;
+        // At an end of the row the blank is the first or the last cell
+        // painted: a byte more, and only the switch on its inner side.
+        if (first) gain += 1 + switch_size(col, col + 1);
+        else if (last) gain += 1 + switch_size(col - 1, col);
+        else gain += switch_size(col - 1, col) + switch_size(col, col + 1) - switch_size(col - 1, col + 1);
+    }
+    return gain;
 }
 
 // Erases the rows that gain from it (row_erase_attr) before they are

@@ -239,6 +239,8 @@ private:
     bool shows_erased(const uint8_t* next_row, int col, int cols, int attr) const;
     int row_erase_attr(const RenderFrame& f, const uint8_t* ours, const uint8_t* cells, const uint8_t* known,
                        int row) const;
+    template <typename Shown, typename ErasedShows>
+    int erase_gains_at_most(const uint8_t* next_row, int cols, Shown shown, ErasedShows erased_shows) const;
     void erase_rows_first(const RenderFrame& f, const uint8_t* ours, uint8_t* cells, uint8_t* known, Emitter& e,
                           std::string& out) const;
     void try_erased_rows(const RenderFrame& f, const uint8_t* ours, std::string& best, Emitter& best_emitter) const;
