@@ -23,11 +23,12 @@ a, b, ...) for --rounds rounds; medians and ratios to the peer are printed.
             pellivan's marquees against bench/frame_loop, a C loop writing
             the same bytes per frame at the same pace: the program's own run
             time (/proc/PID/schedstat) over its write calls (/proc/PID/io)
-            in a 4 s window after 1 s of warm-up
+            in a 4 s window after 1 s of warm-up; with --together the program
+            and its loop run at the same time, each on a CPU of its own
   size      bytes of the installed programs (build/bin, stripped copies; each
             file once, the program names being links to one executable)
 
-Usage: scripts/bench-launch.py [--rounds N] [--only NAME,...] [--bin DIR]
+Usage: scripts/bench-launch.py [--rounds N] [--only NAME,...] [--bin DIR] [--together]
 Installs dialog with apt-get when it is missing and it can (root).
 """
 import argparse
@@ -228,24 +229,52 @@ def bench_frames(args, launch, frame_loop):
         "pellivan /row 30 12": ([f"{args.bin}/pellivan", "/row", "30", "12", "Benchmark message around the edge"], "x"),
     }
 
-    def per_frame(argv, keys):
-        """(CPU us, bytes, ms between frames) per frame in the window."""
+    def started(argv, keys, cpu=None):
         after_ms = int((warm_s + window_s + 0.5) * 1000)
         command = [launch.path, "-a", str(after_ms), "-k", keys, "--", *argv]
-        runner = subprocess.Popen(command, env=launch.env, stdout=subprocess.DEVNULL)
+        pin = (lambda: os.sched_setaffinity(0, {cpu})) if cpu is not None else None
+        return subprocess.Popen(command, env=launch.env, stdout=subprocess.DEVNULL, preexec_fn=pin)
+
+    def measured(runners):
+        """(CPU us, bytes, ms between frames) per frame in the window, of each runner."""
         time.sleep(warm_s)
-        before = child_counters(runner.pid)
+        before = {name: child_counters(runner.pid) for name, runner in runners.items()}
         time.sleep(window_s)
-        after = child_counters(runner.pid)
-        runner.wait()
-        frames = max(after[1] - before[1], 1)
-        return (after[0] - before[0]) / 1000 / frames, (after[2] - before[2]) / frames, window_s * 1000 / frames
+        after = {name: child_counters(runner.pid) for name, runner in runners.items()}
+        for runner in runners.values():
+            runner.wait()
+        result = {}
+        for name in runners:
+            frames = max(after[name][1] - before[name][1], 1)
+            result[name] = ((after[name][0] - before[name][0]) / 1000 / frames,
+                            (after[name][2] - before[name][2]) / frames, window_s * 1000 / frames)
+        return result
+
+    def per_frame(argv, keys):
+        return measured({"run": started(argv, keys)})["run"]
+
+    def together(subjects):
+        """All subjects at once, each on a CPU of its own (they change places from
+        one round to the next): the machine's state at each moment, which moves a
+        frame's cost by a third from one second to the next, weighs on all alike."""
+        free = sorted(os.sched_getaffinity(0))
+        cpus = free[::max(1, len(free) // len(subjects))][:len(subjects)]
+        results = {name: [] for name in subjects}
+        for r in range(args.rounds):
+            runners = {name: started(argv, keys, cpus[(i + r) % len(cpus)])
+                       for i, (name, (argv, keys)) in enumerate(subjects.items())}
+            for name, value in measured(runners).items():
+                results[name].append(value)
+        return results
 
     for name, (argv, keys) in animations.items():
         _, size, period_ms = per_frame(argv, keys)
         loop = [frame_loop, str(max(round(size), 1)), str(int(period_ms * 1000))]
         subjects = {name: (argv, keys), "C loop, same bytes and pace": (loop, "x")}
-        results = interleave(args.rounds, subjects, lambda s: per_frame(*s))
+        if args.together and len(os.sched_getaffinity(0)) >= len(subjects):
+            results = together(subjects)
+        else:
+            results = interleave(args.rounds, subjects, lambda s: per_frame(*s))
         print(f"\n{name}: {size:.0f} bytes a frame, a frame every {period_ms:.1f} ms")
         report("  CPU per frame", column(results, 0), "us", ("C loop, same bytes and pace",))
         report("  bytes per frame", column(results, 1), "B")
@@ -273,6 +302,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=20)
     parser.add_argument("--only", default="start,skeldon,dfx,memory,key,pgdn,handoff,frames,size")
     parser.add_argument("--bin", default=os.path.join(SOURCE, "build", "bin"))
+    parser.add_argument("--together", action="store_true",
+                        help="frames: each program and its C loop run at once, each on a CPU of its own")
     args = parser.parse_args()
     args.bin = os.path.abspath(args.bin)
     only = set(args.only.split(","))
